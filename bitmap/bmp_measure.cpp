@@ -1,0 +1,46 @@
+// Row stride and colour-table size of a DIB header.
+#include <limits.h>
+
+#include "bitmap/surface.h"
+
+namespace qx {
+
+WORD PaletteEntriesForBitCount(WORD bitCount) {
+  switch (bitCount) {
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    default: return 0;
+  }
+}
+
+bool IsBmpFileHeader(const BITMAPFILEHEADER& header) {
+  return header.bfType == kBmpMark && header.bfReserved1 == 0 && header.bfReserved2 == 0;
+}
+
+bool PixelBytesOf(const BITMAPINFOHEADER& header, uint32_t* bytes) {
+  const int64_t bits = int64_t{header.biWidth} * header.biPlanes * header.biBitCount;
+  const int64_t stride = ((bits + 31) >> 3) & ~int64_t{3};
+  if (stride <= 0 || header.biHeight <= 0) return false;
+  if (stride != BytesPerLine(&header)) return false;  // the 32-bit product wrapped
+  const int64_t size = stride * header.biHeight;
+  if (size > INT32_MAX) return false;
+  *bytes = static_cast<uint32_t>(size);
+  return true;
+}
+
+}  // namespace qx
+
+extern "C" WORD QX_API NumOfPalletColors(const BITMAPINFOHEADER* header) {
+  if (header->biClrUsed != 0) return static_cast<WORD>(header->biClrUsed);
+  return qx::PaletteEntriesForBitCount(header->biBitCount);
+}
+
+// ((width x planes x bits + 31) >> 3) with the low two bits cleared, on the
+// 32-bit signed product as the platform computes it (wrapping, not trapping).
+extern "C" int QX_API BytesPerLine(const BITMAPINFOHEADER* header) {
+  const uint32_t product = static_cast<uint32_t>(header->biWidth) * header->biPlanes *
+                           header->biBitCount;
+  const int32_t rounded = static_cast<int32_t>(product + 31u);
+  return (rounded >> 3) & ~3;
+}

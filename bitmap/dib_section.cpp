@@ -1,0 +1,188 @@
+// DIB-section records: made from a BMP image in memory or in a file, or empty
+// work surfaces of a given size and depth, each with its own memory DC.
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "bitmap/surface.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+
+namespace qx {
+
+int AttachSurfaceDC(HDC model, DibSurface* surface) {
+  surface->dc = gdi.CreateCompatibleDC(model);
+  gdi.SelectObject(surface->dc, surface->bitmap);
+  return 1;
+}
+
+namespace {
+
+// Shows the system's text for a failed CreateDIBSection: the one failure of
+// loading that the user sees.
+void ShowCreateFailure() {
+  const DWORD code = kernel.GetLastError();
+  char* text = nullptr;
+  const DWORD length = kernel.FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPSTR>(&text), 0,
+      nullptr);
+  if (length != 0 && text != nullptr) {
+    user.MessageBoxA(nullptr, text, "Error", MB_ICONINFORMATION);
+  } else {
+    char number[32];  // no system text: show the code itself
+    snprintf(number, sizeof number, "%lu", static_cast<unsigned long>(code));
+    user.MessageBoxA(nullptr, number, "Error", MB_ICONINFORMATION);
+  }
+  if (text != nullptr) kernel.LocalFree(text);
+}
+
+// Builds a DIB-section record from a BMP file image. With a known length the
+// image must hold its headers, colour table and pixel rows; without one
+// (length 0) the caller vouches for it.
+int LoadFromImage(HDC model, const BYTE* image, size_t length, DibSurface* surface) {
+  memset(surface, 0, sizeof *surface);
+  if (image == nullptr) return 0;
+  if (length != 0 && length < kFileHeaderSize + kInfoHeaderSize) return 0;
+  memcpy(&surface->fileHeader, image, kFileHeaderSize);
+  BITMAPINFOHEADER header;
+  memcpy(&header, image + kFileHeaderSize, kInfoHeaderSize);
+  uint32_t size = 0;
+  if (!IsBmpFileHeader(surface->fileHeader) || !PixelBytesOf(header, &size)) {
+    memset(surface, 0, sizeof *surface);
+    return 0;
+  }
+  const uint32_t colors = NumOfPalletColors(&header);
+  const uint32_t infoSize = kInfoHeaderSize + 4 * colors;
+  const uint64_t offBits = surface->fileHeader.bfOffBits;
+  if (length != 0 && (kFileHeaderSize + infoSize > length || offBits + size > length)) {
+    memset(surface, 0, sizeof *surface);
+    return 0;
+  }
+  surface->info = static_cast<BITMAPINFO*>(malloc(infoSize));
+  if (surface->info == nullptr) {
+    memset(surface, 0, sizeof *surface);
+    return 0;
+  }
+  memcpy(surface->info, image + kFileHeaderSize, infoSize);
+
+  void* bits = nullptr;
+  surface->bitmap = gdi.CreateDIBSection(
+      model, reinterpret_cast<const BITMAPINFO*>(image + kFileHeaderSize),
+      colors != 0 ? DIB_PAL_COLORS : DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (surface->bitmap == nullptr || bits == nullptr) {
+    if (surface->bitmap != nullptr) gdi.DeleteObject(surface->bitmap);
+    ShowCreateFailure();
+    free(surface->info);
+    memset(surface, 0, sizeof *surface);
+    return 0;
+  }
+  surface->pixels = static_cast<BYTE*>(bits);
+  memcpy(surface->pixels, image + offBits, size);
+  return AttachSurfaceDC(model, surface);
+}
+
+}  // namespace
+}  // namespace qx
+
+extern "C" int QX_API LoadDIBSectionIndirect(HDC dc, const void* image, DibSurface* surface) {
+  if (surface == nullptr) return 0;
+  return qx::LoadFromImage(dc, static_cast<const BYTE*>(image), 0, surface);
+}
+
+extern "C" int QX_API LoadDIBSection(HDC dc, const char* path, DibSurface* surface) {
+  if (path == nullptr || surface == nullptr) return 0;
+  const int file = _open(path, _O_RDONLY | _O_BINARY | _O_SEQUENTIAL);
+  if (file == -1) return 0;
+  const long length = _filelength(file);
+  BYTE* buffer = length > 0 ? static_cast<BYTE*>(malloc(static_cast<size_t>(length))) : nullptr;
+  if (buffer == nullptr) {
+    _close(file);
+    return 0;
+  }
+  int result = 0;
+  if (_read(file, buffer, static_cast<unsigned>(length)) == length)
+    result = qx::LoadFromImage(dc, buffer, static_cast<size_t>(length), surface);
+  if (result == 0) DeleteBitmapData(surface);
+  _close(file);
+  free(buffer);
+  return result;
+}
+
+extern "C" int QX_API BufferDIBSection(HDC dc, int width, int height, int bitCount,
+                                       const RGBQUAD* colors, DibSurface* surface) {
+  if (surface == nullptr) return 0;
+  const WORD bits = static_cast<WORD>(bitCount);
+  const WORD entries = qx::PaletteEntriesForBitCount(bits);
+  const uint32_t infoSize = qx::kInfoHeaderSize + 4u * entries;
+  surface->info = static_cast<BITMAPINFO*>(malloc(infoSize));
+  if (surface->info == nullptr) return 0;
+
+  BITMAPINFOHEADER& header = surface->info->bmiHeader;
+  memset(&header, 0, sizeof header);
+  header.biSize = qx::kInfoHeaderSize;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = bits;
+  header.biCompression = BI_RGB;
+  if (entries != 0 && colors != nullptr) memcpy(surface->info->bmiColors, colors, 4u * entries);
+
+  void* pixels = nullptr;
+  surface->bitmap = qx::gdi.CreateDIBSection(dc, surface->info,
+                                             entries != 0 ? DIB_PAL_COLORS : DIB_RGB_COLORS,
+                                             &pixels, nullptr, 0);
+  if (surface->bitmap == nullptr || pixels == nullptr) {
+    if (surface->bitmap != nullptr) qx::gdi.DeleteObject(surface->bitmap);
+    free(surface->info);
+    memset(surface, 0, sizeof *surface);
+    return 0;
+  }
+  surface->pixels = static_cast<BYTE*>(pixels);
+  surface->fileHeader.bfType = qx::kBmpMark;
+  surface->fileHeader.bfReserved1 = 0;
+  surface->fileHeader.bfReserved2 = 0;
+  surface->fileHeader.bfOffBits = infoSize + qx::kFileHeaderSize;
+  surface->fileHeader.bfSize = static_cast<DWORD>(BytesPerLine(&header)) *
+                                   static_cast<DWORD>(height) +
+                               infoSize + qx::kFileHeaderSize;
+  return qx::AttachSurfaceDC(dc, surface);
+}
+
+// The header block handed out here is never released by the library.
+extern "C" int QX_API LoadBitmapInfo(const char* path, BITMAPINFO** info) {
+  if (path == nullptr || info == nullptr) return 0;
+  const int file = _open(path, _O_RDONLY | _O_BINARY | _O_SEQUENTIAL);
+  if (file == -1) return 0;
+  BITMAPFILEHEADER fileHeader;
+  BITMAPINFOHEADER header;
+  int result = 0;
+  if (_read(file, &fileHeader, qx::kFileHeaderSize) == static_cast<int>(qx::kFileHeaderSize) &&
+      qx::IsBmpFileHeader(fileHeader) &&
+      _read(file, &header, qx::kInfoHeaderSize) == static_cast<int>(qx::kInfoHeaderSize)) {
+    const unsigned size = qx::kInfoHeaderSize + 4u * NumOfPalletColors(&header);
+    void* block = malloc(size);
+    if (block != nullptr && _lseek(file, qx::kFileHeaderSize, SEEK_SET) == 14 &&
+        _read(file, block, size) == static_cast<int>(size)) {
+      *info = static_cast<BITMAPINFO*>(block);
+      result = 1;
+    } else {
+      free(block);
+    }
+  }
+  _close(file);
+  return result;
+}
+
+extern "C" HBITMAP QX_API LoadBitmapImage(const char* name) {
+  if (name == nullptr) return nullptr;
+  HANDLE image = qx::user.LoadImageA(qx::kernel.GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0,
+                                     LR_CREATEDIBSECTION);
+  if (image == nullptr)
+    image = qx::user.LoadImageA(nullptr, name, IMAGE_BITMAP, 0, 0,
+                                LR_CREATEDIBSECTION | LR_LOADFROMFILE);
+  return static_cast<HBITMAP>(image);
+}

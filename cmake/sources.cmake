@@ -1,0 +1,11 @@
+# Helpers for the per-folder sources.cmake files.
+macro(qx_core_sources)
+  foreach(f ${ARGN})
+    list(APPEND QX_CORE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${f})
+  endforeach()
+endmacro()
+macro(qx_win32_sources)
+  foreach(f ${ARGN})
+    list(APPEND QX_WIN32_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${f})
+  endforeach()
+endmacro()

@@ -1,0 +1,14 @@
+# Warnings are errors on both builds.
+function(qx_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter
+                         -Wno-missing-field-initializers)
+endfunction()
+
+# Library code raises no exceptions and needs no RTTI; MMX intrinsics are allowed
+# everywhere, the choice of loop is made at run time.
+function(qx_library_flags target)
+  target_compile_options(${target} PRIVATE -mmmx $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
+  if(QX_WIN32)
+    target_compile_options(${target} PRIVATE -march=pentium-mmx -mtune=generic)
+  endif()
+endfunction()

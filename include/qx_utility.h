@@ -1,0 +1,105 @@
+/* qx_utility.h - the public interface of qx_utility.dll.
+ *
+ * Plain C functions with C linkage and the cdecl convention, exported by their
+ * undecorated names. Records that cross the boundary are declared here with
+ * their 32-bit layouts; the host allocates them and the library fills them.
+ *
+ * Coordinates are pixels, x to the right and y downward from the top-left
+ * corner of a surface, although the pixel rows of a surface are stored
+ * bottom-up. Pixels are blue-green-red byte triples, rows padded to 4 bytes.
+ * Colours passed as arguments are COLORREF values (red in the low byte).
+ * Weights run from 0 to 256 (256 = full weight); masks give 0 to 255.
+ */
+#ifndef QX_UTILITY_H
+#define QX_UTILITY_H
+
+#include <stddef.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#define QX_API __cdecl
+#else
+#include "qx_native_types.h"
+#define QX_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Library frame (frame/) -------------------------------------------- */
+
+int QX_API IsNT(void);
+int QX_API IsMMX(void);
+int QX_API SetUsageMMX(int allow);
+void QX_API RegError(const char* text);
+
+int QX_API fl_IsExist(const char* name);
+#ifdef _WIN32
+unsigned long long QX_API fl_GetFilePointer(HANDLE file);
+/* The position crosses the call as its low 32 bits, then its high 32 bits. */
+int QX_API fl_SetFilePointer(HANDLE file, LONGLONG position);
+#endif
+int QX_API GetPrivateProfileNumber(const char* section, const char* key, int* value,
+                                   const char* iniFile);
+BOOL QX_API WritePrivateProfileNumber(const char* section, const char* key, int value,
+                                      const char* iniFile);
+
+/* ---- Bitmap surfaces (bitmap/) ----------------------------------------- */
+
+/* A device-independent bitmap: either all zero (empty) or loaded. Only the
+ * library fills and releases it (DeleteBitmapData). */
+typedef struct DibSurface {
+  BITMAPFILEHEADER fileHeader; /* "BM" (19778) in every loaded record */
+  BITMAPINFO* info;            /* library heap: 40-byte header + colour table */
+  BYTE* pixels;                /* bottom-up rows, BytesPerLine each */
+  HBITMAP bitmap;              /* DIB section owning pixels, or null */
+  HDC dc;                      /* memory DC with bitmap selected, or null */
+} DibSurface;
+
+WORD QX_API NumOfPalletColors(const BITMAPINFOHEADER* header);
+int QX_API BytesPerLine(const BITMAPINFOHEADER* header);
+int QX_API LoadBitmapData(const char* path, DibSurface* surface);
+int QX_API SaveBitmapData(const char* path, const DibSurface* surface);
+#ifdef _WIN32
+HBITMAP QX_API LoadBitmapImage(const char* name);
+int QX_API LoadDIBSectionIndirect(HDC dc, const void* image, DibSurface* surface);
+int QX_API LoadDIBSection(HDC dc, const char* path, DibSurface* surface);
+int QX_API BufferDIBSection(HDC dc, int width, int height, int bitCount, const RGBQUAD* colors,
+                            DibSurface* surface);
+int QX_API LoadBitmapInfo(const char* path, BITMAPINFO** info);
+#endif
+int QX_API DeleteBitmapData(DibSurface* surface);
+
+/* ---- Pixel compositing (blit/) ----------------------------------------- */
+
+void QX_API FastBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
+                    int srcX, int srcY);
+
+/* ---- Text and shapes (draw/) ------------------------------------------- */
+
+/* ---- Particles (particle/) --------------------------------------------- */
+
+/* ---- Splines (spline/) ------------------------------------------------- */
+
+/* ---- Audio (audio/) ---------------------------------------------------- */
+
+/* ---- Media devices (media/) -------------------------------------------- */
+
+/* ---- Desktop utilities (desktop/) -------------------------------------- */
+
+#ifdef __cplusplus
+}
+#endif
+
+#if defined(__cplusplus) && defined(__i386__)
+static_assert(sizeof(BITMAPFILEHEADER) == 14, "BITMAPFILEHEADER is packed");
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER");
+static_assert(offsetof(DibSurface, info) == 16, "DibSurface.info");
+static_assert(offsetof(DibSurface, pixels) == 20, "DibSurface.pixels");
+static_assert(offsetof(DibSurface, bitmap) == 24, "DibSurface.bitmap");
+static_assert(offsetof(DibSurface, dc) == 28, "DibSurface.dc");
+static_assert(sizeof(DibSurface) == 32, "DibSurface");
+#endif
+
+#endif

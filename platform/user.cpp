@@ -1,0 +1,12 @@
+#include "platform/user.h"
+
+namespace qx {
+
+UserApi user = {
+    .MessageBoxA = ::MessageBoxA,
+    .LoadImageA = ::LoadImageA,
+    .GetDC = ::GetDC,
+    .ReleaseDC = ::ReleaseDC,
+};
+
+}  // namespace qx

@@ -1,0 +1,17 @@
+// user32 services used by the library (message boxes, bitmap loading, window
+// device contexts). Library code calls user.X(...).
+#pragma once
+#include <windows.h>
+
+namespace qx {
+
+struct UserApi {
+  decltype(&::MessageBoxA) MessageBoxA;
+  decltype(&::LoadImageA) LoadImageA;
+  decltype(&::GetDC) GetDC;
+  decltype(&::ReleaseDC) ReleaseDC;
+};
+
+extern UserApi user;
+
+}  // namespace qx

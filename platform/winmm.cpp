@@ -1,0 +1,9 @@
+#include "platform/winmm.h"
+
+namespace qx {
+
+WinmmApi winmm = {
+    .mciSendCommandA = ::mciSendCommandA,
+};
+
+}  // namespace qx

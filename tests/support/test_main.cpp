@@ -1,0 +1,16 @@
+// Entry point of every test program. Programs linked with the static library
+// run the library's process-attach step themselves; host tests leave it to
+// the loaded DLL.
+#include <gtest/gtest.h>
+
+#ifndef QX_HOST_TEST
+#include "frame/mmx_switch.h"
+#endif
+
+int main(int argc, char** argv) {
+#ifndef QX_HOST_TEST
+  qx::OnProcessAttach();
+#endif
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
