@@ -5,8 +5,10 @@ export WINEPREFIX="$qx_build/wine/prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win32
-# ANSI code page 932 follows the locale variables alone.
-{ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8; } 2>/dev/null
+
+# Runs wine (or a Wine tool) with ANSI code page 932, which follows the locale
+# variables alone. Set per command so the shell itself keeps its own locale.
+qx_wine() { env LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$@"; }
 QX_WINE_STATE="$qx_build/wine/state"
 
 qx_display_alive() {

@@ -13,7 +13,7 @@ if ! qx_display_alive; then
   own=1
 fi
 export DISPLAY=":$(cat "$QX_WINE_STATE/display")"
-wine "$@"
+qx_wine wine "$@"
 rc=$?
 [ "$own" = 1 ] && "$here/session.sh" stop "$build"
 exit $rc

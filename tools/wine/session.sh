@@ -14,7 +14,7 @@ start_display() {
   local n
   for n in $(seq 90 250); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$QX_WINE_STATE/xvfb.log" 2>&1 &
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >"$QX_WINE_STATE/xvfb.log" 2>&1 &
       echo $! >"$QX_WINE_STATE/xvfb.pid"
       for _ in $(seq 1 100); do
         [ -e "/tmp/.X11-unix/X$n" ] && { echo "$n" >"$QX_WINE_STATE/display"; return 0; }
@@ -38,15 +38,17 @@ case "$1" in
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
     if [ ! -f "$WINEPREFIX/.qx-ready" ]; then
-      wineboot -i >/dev/null 2>&1
+      qx_wine wineboot -i </dev/null >/dev/null 2>&1
       # Wine's virtual desktop: exact window geometry and fast destroys.
-      wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null 2>&1
-      wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024x768 /f >/dev/null 2>&1
+      qx_wine wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f </dev/null >/dev/null 2>&1
+      qx_wine wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024x768 /f </dev/null >/dev/null 2>&1
       wineserver -w
       touch "$WINEPREFIX/.qx-ready"
     fi
-    wineserver -p
-    wine reg query 'HKCU\Software\Wine\Explorer' /v Desktop >/dev/null 2>&1 || true
+    qx_wine wineserver -p </dev/null >/dev/null 2>&1
+    # The first process decides the server is an X11 one and starts the desktop;
+    # its helpers outlive it, so none may hold the caller's output open.
+    qx_wine wine reg query 'HKCU\Software\Wine\Explorer' /v Desktop </dev/null >/dev/null 2>&1 || true
     ;;
   stop)
     if [ -f "$QX_WINE_STATE/display" ]; then
