@@ -76,7 +76,15 @@ int QX_API DeleteBitmapData(DibSurface* surface);
 void QX_API FastBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
                     int srcX, int srcY);
 
+/* Blends and mask transitions */
+
+/* Key masks, colour keys, scaling, hue/saturation/brightness */
+
 /* ---- Text and shapes (draw/) ------------------------------------------- */
+
+/* Glyphs and text */
+
+/* Ellipses */
 
 /* ---- Particles (particle/) --------------------------------------------- */
 

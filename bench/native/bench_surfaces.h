@@ -1,0 +1,44 @@
+// Heap surfaces and the MMX switch for the native benchmarks.
+#pragma once
+#include <stdlib.h>
+#include <string.h>
+
+#include <benchmark/benchmark.h>
+
+#include "qx_utility.h"
+
+namespace qxbench {
+
+// The two sizes every blitter is measured at.
+#define QX_BENCH_SIZES ->Args({640, 480})->Args({1920, 1080})
+
+inline void MakeSurface(DibSurface* s, int width, int height, int bitCount, unsigned seed) {
+  memset(s, 0, sizeof *s);
+  const int colors = bitCount == 8 ? 256 : 0;
+  s->fileHeader.bfType = 19778;
+  s->info = static_cast<BITMAPINFO*>(calloc(1, 40 + 4 * colors));
+  s->info->bmiHeader.biSize = 40;
+  s->info->bmiHeader.biWidth = width;
+  s->info->bmiHeader.biHeight = height;
+  s->info->bmiHeader.biPlanes = 1;
+  s->info->bmiHeader.biBitCount = static_cast<WORD>(bitCount);
+  const size_t bytes = static_cast<size_t>(BytesPerLine(&s->info->bmiHeader)) * height;
+  s->pixels = static_cast<BYTE*>(malloc(bytes));
+  unsigned v = seed;
+  for (size_t i = 0; i < bytes; ++i) s->pixels[i] = static_cast<BYTE>((v = v * 1103515245u + 12345u) >> 16);
+  for (int i = 0; i < colors; ++i) memcpy(&s->info->bmiColors[i], &s->pixels[4 * i], 4);
+}
+
+// Reports megapixels per second for `pixels` pixels per iteration.
+inline void SetPixelRate(benchmark::State& state, long long pixels) {
+  state.counters["Mpx/s"] =
+      benchmark::Counter(static_cast<double>(pixels) * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Selects the MMX loops (path 1) or the plain loops (path 0) for the run.
+inline const char* UsePath(int mmx) {
+  SetUsageMMX(mmx);
+  return mmx ? "mmx" : "plain";
+}
+
+}  // namespace qxbench

@@ -1,0 +1,48 @@
+// The timing host: each *_timing.cpp registers rows with QX_TIMING; every row
+// runs at 640 x 480 and 1920 x 1080 on DIB sections made by the DLL and prints
+// megapixels per second, beside memcpy of the same bytes and GDI's closest call.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "qx_utility.h"
+
+namespace qxtiming {
+
+struct Sizes {
+  int width, height;
+};
+
+class Run {
+ public:
+  Run(HDC screen, Sizes size) : screen_(screen), size_(size) {}
+  Sizes size() const { return size_; }
+  HDC screen() const { return screen_; }
+  // A 24-bit (or 8-bit) DIB section from BufferDIBSection with seeded pixels.
+  void Surface(DibSurface* s, int bitCount, unsigned seed) const;
+  // Times `call` (one blit of `pixels` pixels) and prints a row:
+  //   name  path  Mpx/s  xmemcpy  xbaseline
+  // `baseline` is the Mpx/s of the alternative a host would use (0: none).
+  double Measure(const std::string& name, const char* path, long long pixels,
+                 const std::function<void()>& call, double baseline = 0) const;
+  // Mpx/s of memcpy over the bytes of one 24-bit image of this size.
+  double MemcpyRate() const;
+
+ private:
+  HDC screen_;
+  Sizes size_;
+};
+
+using TimingFn = void (*)(const Run&);
+struct Registrar {
+  Registrar(const char* name, TimingFn fn);
+};
+
+#define QX_TIMING(name)                                                   \
+  static void name(const qxtiming::Run&);                                \
+  static const qxtiming::Registrar name##_registrar(#name, name);        \
+  static void name(const qxtiming::Run& run)
+
+}  // namespace qxtiming
