@@ -1,0 +1,277 @@
+// DIB-section records against Wine's real GDI, with counting doubles around
+// the GDI entries so that every created object is seen released.
+#include <gtest/gtest.h>
+#include <string.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/gdi.h"
+#include "platform/override.h"
+#include "platform/user.h"
+#include "qx_utility.h"
+#include "tests/support/bmp_fixture.h"
+
+namespace {
+
+using qxtest::BmpImage;
+
+struct GdiCounts {
+  int sections = 0, dcs = 0, deletedDCs = 0, deletedObjects = 0;
+};
+GdiCounts counts;
+
+HBITMAP WINAPI CountingCreateDIBSection(HDC dc, const BITMAPINFO* bi, UINT usage, void** bits,
+                                        HANDLE section, DWORD offset) {
+  HBITMAP b = CreateDIBSection(dc, bi, usage, bits, section, offset);
+  if (b != nullptr) ++counts.sections;
+  return b;
+}
+HDC WINAPI CountingCreateCompatibleDC(HDC dc) {
+  HDC d = CreateCompatibleDC(dc);
+  if (d != nullptr) ++counts.dcs;
+  return d;
+}
+BOOL WINAPI CountingDeleteDC(HDC dc) {
+  const BOOL ok = DeleteDC(dc);
+  if (ok) ++counts.deletedDCs;
+  return ok;
+}
+BOOL WINAPI CountingDeleteObject(HGDIOBJ object) {
+  const BOOL ok = DeleteObject(object);
+  if (ok) ++counts.deletedObjects;
+  return ok;
+}
+
+struct Box {
+  std::string text, caption;
+  UINT type = 0;
+  int shown = 0;
+};
+Box box;
+int WINAPI CaptureMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
+  box.text = text != nullptr ? text : "";
+  box.caption = caption != nullptr ? caption : "";
+  box.type = type;
+  ++box.shown;
+  return IDOK;
+}
+
+class DibSection : public testing::Test {
+ protected:
+  void SetUp() override {
+    counts = GdiCounts{};
+    box = Box{};
+    screen_ = GetDC(nullptr);
+  }
+  void TearDown() override {
+    DeleteBitmapData(&surface_);
+    ReleaseDC(nullptr, screen_);
+    // Every object a maker created was released by DeleteBitmapData.
+    EXPECT_EQ(counts.sections, counts.deletedObjects);
+    EXPECT_EQ(counts.dcs, counts.deletedDCs);
+    EXPECT_EQ(box.shown, expectedBoxes_);
+  }
+  std::string WriteImage(const BmpImage& image) {
+    const std::string path = qxtest::TempPath("dib.bmp");
+    qxtest::WriteFile(path, image.Bytes());
+    return path;
+  }
+
+  qx::ScopedOverride<decltype(qx::gdi.CreateDIBSection)> create_{qx::gdi.CreateDIBSection,
+                                                                 &CountingCreateDIBSection};
+  qx::ScopedOverride<decltype(qx::gdi.CreateCompatibleDC)> createDC_{qx::gdi.CreateCompatibleDC,
+                                                                     &CountingCreateCompatibleDC};
+  qx::ScopedOverride<decltype(qx::gdi.DeleteDC)> deleteDC_{qx::gdi.DeleteDC, &CountingDeleteDC};
+  qx::ScopedOverride<decltype(qx::gdi.DeleteObject)> deleteObject_{qx::gdi.DeleteObject,
+                                                                   &CountingDeleteObject};
+  qx::ScopedOverride<decltype(qx::user.MessageBoxA)> messageBox_{qx::user.MessageBoxA,
+                                                                 &CaptureMessageBox};
+  HDC screen_ = nullptr;
+  DibSurface surface_{};
+  int expectedBoxes_ = 0;
+};
+
+TEST_F(DibSection, WorkSurfaceOf24Bits) {
+  ASSERT_EQ(BufferDIBSection(screen_, 100, 50, 24, nullptr, &surface_), 1);
+  EXPECT_EQ(surface_.fileHeader.bfType, 19778);
+  EXPECT_EQ(surface_.fileHeader.bfOffBits, 54u);
+  EXPECT_EQ(surface_.fileHeader.bfSize, 15054u);
+  const BITMAPINFOHEADER& h = surface_.info->bmiHeader;
+  EXPECT_EQ(h.biSize, 40u);
+  EXPECT_EQ(h.biWidth, 100);
+  EXPECT_EQ(h.biHeight, 50);
+  EXPECT_EQ(h.biPlanes, 1);
+  EXPECT_EQ(h.biBitCount, 24);
+  EXPECT_EQ(h.biCompression, static_cast<DWORD>(BI_RGB));
+  EXPECT_EQ(h.biSizeImage, 0u);
+  EXPECT_EQ(h.biClrUsed, 0u);
+  ASSERT_NE(surface_.pixels, nullptr);
+  EXPECT_EQ(GetCurrentObject(surface_.dc, OBJ_BITMAP), surface_.bitmap);
+  // GDI draws through the dc into the rows the library addresses: image row
+  // 0 is the last row in memory.
+  ASSERT_NE(SetPixel(surface_.dc, 3, 0, RGB(10, 20, 30)), static_cast<COLORREF>(-1));
+  GdiFlush();
+  const BYTE* top = surface_.pixels + 49 * 300 + 9;
+  EXPECT_EQ(top[0], 30);
+  EXPECT_EQ(top[1], 20);
+  EXPECT_EQ(top[2], 10);
+}
+
+TEST_F(DibSection, WorkSurfaceOf8BitsKeepsItsColours) {
+  RGBQUAD table[256];
+  for (int i = 0; i < 256; ++i) table[i] = RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i / 2), 0};
+  ASSERT_EQ(BufferDIBSection(screen_, 10, 4, 8, table, &surface_), 1);
+  EXPECT_EQ(surface_.fileHeader.bfOffBits, 1078u);
+  EXPECT_EQ(surface_.fileHeader.bfSize, 1078u + 12 * 4);
+  EXPECT_EQ(memcmp(surface_.info->bmiColors, table, sizeof table), 0);
+  EXPECT_EQ(NumOfPalletColors(&surface_.info->bmiHeader), 256);
+}
+
+TEST_F(DibSection, LoadedFileSavesBackByteForByte) {
+  for (int bits : {24, 8}) {
+    const BmpImage image = BmpImage::Make(13, 7, bits, 21);
+    const std::string in = WriteImage(image), out = qxtest::TempPath("back.bmp");
+    ASSERT_EQ(LoadDIBSection(screen_, in.c_str(), &surface_), 1) << bits;
+    EXPECT_NE(surface_.bitmap, nullptr);
+    EXPECT_NE(surface_.dc, nullptr);
+    EXPECT_EQ(memcmp(surface_.pixels, image.pixels.data(), image.pixels.size()), 0);
+    ASSERT_EQ(SaveBitmapData(out.c_str(), &surface_), 1);
+    EXPECT_EQ(qxtest::ReadFile(out), image.Bytes()) << bits;
+    DeleteBitmapData(&surface_);
+  }
+}
+
+TEST_F(DibSection, LoadsFromAnImageInMemory) {
+  BmpImage image = BmpImage::Make(5, 3, 24, 8);
+  image.gap = 10;
+  image.file.bfOffBits += 10;
+  const std::vector<uint8_t> bytes = image.Bytes();
+  ASSERT_EQ(LoadDIBSectionIndirect(screen_, bytes.data(), &surface_), 1);
+  EXPECT_EQ(memcmp(&surface_.fileHeader, bytes.data(), 14), 0);
+  EXPECT_EQ(memcmp(surface_.info, bytes.data() + 14, 40), 0);
+  EXPECT_EQ(memcmp(surface_.pixels, image.pixels.data(), image.pixels.size()), 0);
+  // GDI sees the same pixels through the record's dc (bottom-up row 0 is image row 2).
+  const BYTE* p = image.pixels.data();
+  EXPECT_EQ(GetPixel(surface_.dc, 0, 2), RGB(p[2], p[1], p[0]));
+}
+
+TEST_F(DibSection, RefusalsAndMissingFiles) {
+  memset(&surface_, 0x33, sizeof surface_);
+  const DibSurface before = surface_;
+  EXPECT_EQ(LoadDIBSection(screen_, qxtest::TempPath("none.bmp").c_str(), &surface_), 0);
+  EXPECT_EQ(memcmp(&before, &surface_, sizeof before), 0);  // untouched
+  memset(&surface_, 0, sizeof surface_);
+
+  const struct {
+    const char* name;
+    void (*edit)(BmpImage&);
+    size_t cut;
+    bool headerFault;  // also refused from memory, where the length is unknown
+  } cases[] = {
+      {"wrong mark", [](BmpImage& i) { i.file.bfType = 0x1234; }, 0, true},
+      {"reserved word", [](BmpImage& i) { i.file.bfReserved2 = 9; }, 0, true},
+      {"negative height", [](BmpImage& i) { i.info.biHeight = -7; }, 0, true},
+      {"stride product wraps", [](BmpImage& i) { i.info.biWidth = 0x40000000; }, 0, true},
+      {"pixels cut short", [](BmpImage&) {}, 3, false},
+      {"offset past the end", [](BmpImage& i) { i.file.bfOffBits = 5000; }, 0, false},
+      {"only a file header", [](BmpImage&) {}, 1000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BmpImage image = BmpImage::Make(6, 7, 24, 4);
+    c.edit(image);
+    std::vector<uint8_t> bytes = image.Bytes();
+    bytes.resize(bytes.size() > c.cut ? bytes.size() - c.cut : 20);
+    const std::string path = qxtest::TempPath("bad.bmp");
+    qxtest::WriteFile(path, bytes);
+    EXPECT_EQ(LoadDIBSection(screen_, path.c_str(), &surface_), 0);
+    EXPECT_TRUE(qxtest::IsAllZero(surface_));
+    if (c.headerFault) {
+      EXPECT_EQ(LoadDIBSectionIndirect(screen_, bytes.data(), &surface_), 0);
+      EXPECT_TRUE(qxtest::IsAllZero(surface_));
+    }
+  }
+}
+
+TEST_F(DibSection, DeleteTwiceReleasesOnce) {
+  ASSERT_EQ(BufferDIBSection(screen_, 8, 8, 24, nullptr, &surface_), 1);
+  const HBITMAP bitmap = surface_.bitmap;
+  const HDC dc = surface_.dc;
+  EXPECT_EQ(DeleteBitmapData(&surface_), 0);
+  EXPECT_TRUE(qxtest::IsAllZero(surface_));
+  EXPECT_EQ(GetObjectType(bitmap), 0u);
+  EXPECT_EQ(GetObjectType(dc), 0u);
+  EXPECT_EQ(DeleteBitmapData(&surface_), 0);
+  EXPECT_EQ(counts.deletedObjects, 1);
+  EXPECT_EQ(counts.deletedDCs, 1);
+}
+
+TEST_F(DibSection, ManyLoadDeleteCyclesLeaveNoObjects) {
+  const std::string path = WriteImage(BmpImage::Make(32, 16, 8, 2));
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_EQ(LoadDIBSection(screen_, path.c_str(), &surface_), 1);
+    DeleteBitmapData(&surface_);
+    ASSERT_EQ(BufferDIBSection(screen_, 64, 64, 24, nullptr, &surface_), 1);
+    DeleteBitmapData(&surface_);
+  }
+  EXPECT_EQ(counts.sections, 100);
+}
+
+HBITMAP WINAPI FailingCreateDIBSection(HDC, const BITMAPINFO*, UINT, void**, HANDLE, DWORD) {
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return nullptr;
+}
+
+TEST_F(DibSection, FailedCreationShowsTheSystemTextOnLoadOnly) {
+  qx::ScopedOverride guard(qx::gdi.CreateDIBSection, &FailingCreateDIBSection);
+  const std::string path = WriteImage(BmpImage::Make(4, 4, 24, 1));
+  EXPECT_EQ(LoadDIBSection(screen_, path.c_str(), &surface_), 0);
+  EXPECT_TRUE(qxtest::IsAllZero(surface_));
+  EXPECT_EQ(box.caption, "Error");
+  EXPECT_EQ(box.type, static_cast<UINT>(MB_ICONINFORMATION));
+  char expected[512] = {};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 ERROR_NOT_ENOUGH_MEMORY, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), expected,
+                 sizeof expected, nullptr);
+  EXPECT_EQ(box.text, expected);
+  EXPECT_FALSE(box.text.empty());
+  // A work surface reports the same failure by its result alone.
+  EXPECT_EQ(BufferDIBSection(screen_, 4, 4, 24, nullptr, &surface_), 0);
+  EXPECT_TRUE(qxtest::IsAllZero(surface_));
+  expectedBoxes_ = 1;
+}
+
+TEST_F(DibSection, HeaderAndTableOfAFile) {
+  for (int bits : {24, 8}) {
+    const BmpImage image = BmpImage::Make(3, 2, bits, 6);
+    const std::string path = WriteImage(image);
+    const std::vector<uint8_t> bytes = image.Bytes();
+    BITMAPINFO* info = nullptr;
+    ASSERT_EQ(LoadBitmapInfo(path.c_str(), &info), 1);
+    const size_t size = bits == 24 ? 40 : 1064;
+    EXPECT_EQ(memcmp(info, bytes.data() + 14, size), 0) << bits;
+    free(info);  // handed out for good; the test tidies its own copy
+  }
+  BITMAPINFO* untouched = reinterpret_cast<BITMAPINFO*>(0x1234);
+  EXPECT_EQ(LoadBitmapInfo(qxtest::TempPath("no.bmp").c_str(), &untouched), 0);
+  BmpImage bad = BmpImage::Make(3, 2, 24, 6);
+  bad.file.bfType = 0;
+  EXPECT_EQ(LoadBitmapInfo(WriteImage(bad).c_str(), &untouched), 0);
+  EXPECT_EQ(untouched, reinterpret_cast<BITMAPINFO*>(0x1234));
+}
+
+TEST_F(DibSection, BitmapImageFromAFileOrNothing) {
+  const std::string path = WriteImage(BmpImage::Make(12, 9, 24, 3));
+  HBITMAP image = LoadBitmapImage(path.c_str());
+  ASSERT_NE(image, nullptr);
+  DIBSECTION ds{};
+  ASSERT_EQ(GetObjectA(image, sizeof ds, &ds), static_cast<int>(sizeof ds));  // a DIB section
+  EXPECT_EQ(ds.dsBm.bmWidth, 12);
+  EXPECT_EQ(ds.dsBm.bmHeight, 9);
+  DeleteObject(image);
+  EXPECT_EQ(LoadBitmapImage(qxtest::TempPath("nowhere.bmp").c_str()), nullptr);
+  EXPECT_EQ(LoadBitmapImage("NO_SUCH_RESOURCE"), nullptr);
+}
+
+}  // namespace
