@@ -8,6 +8,10 @@ jobs=$(nproc)
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 ctest --preset native -j "$jobs"
+# Fuzz the parsers and the clipper for a few seconds each.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" --target bmp_load_fuzz clip_rects_fuzz
+ctest --preset fuzz -j "$jobs"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 ctest --preset win32 -j "$jobs"
