@@ -14,8 +14,15 @@ static std::string ScratchPath(const char* what) {
   return "/tmp/qx_fuzz_" + std::to_string(getpid()) + "_" + what;
 }
 
+static const std::string in = ScratchPath("in.bmp"), out = ScratchPath("out.bmp");
+static void RemoveScratch() {
+  unlink(in.c_str());
+  unlink(out.c_str());
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string in = ScratchPath("in.bmp"), out = ScratchPath("out.bmp");
+  static const int registered = atexit(RemoveScratch);
+  (void)registered;
   FILE* f = fopen(in.c_str(), "wb");
   if (f == nullptr) return 0;
   fwrite(data, 1, size, f);

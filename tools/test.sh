@@ -10,7 +10,7 @@ cmake --build --preset native -j "$jobs"
 ctest --preset native -j "$jobs"
 # Fuzz the parsers and the clipper for a few seconds each.
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target bmp_load_fuzz clip_rects_fuzz
+cmake --build --preset fuzz -j "$jobs" --target qx_fuzzers
 ctest --preset fuzz -j "$jobs"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
