@@ -1,0 +1,24 @@
+#!/usr/bin/env python3
+"""Turns Google Benchmark JSON into a table: megapixels per second and the
+ratio to memcpy of the same bytes at the same size (the memory limit)."""
+import json
+import sys
+
+
+def main(path):
+    runs = json.load(open(path))["benchmarks"]
+    rates = {}
+    for r in runs:
+        if r.get("run_type") == "aggregate":
+            continue
+        rates[r["name"]] = r.get("Mpx/s", 0.0)
+    print(f"{'benchmark':46} {'Mpx/s':>9} {'x memcpy':>9}")
+    for name, rate in rates.items():
+        size = "/".join(name.split("/")[-2:])
+        limit = rates.get(f"BM_Memcpy24/{size}")
+        ratio = f"{rate / limit:9.2f}" if limit else f"{'-':>9}"
+        print(f"{name:46} {rate:9.1f} {ratio}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
