@@ -18,7 +18,17 @@ const Scene kScenes[] = {
 
 }  // namespace
 
+// A crash ends the demo with a message instead of waiting for a debugger.
+static LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
+  fprintf(stderr, "demo: crashed with exception 0x%08lx\n",
+          static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode));
+  fflush(stderr);
+  TerminateProcess(GetCurrentProcess(), 3);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
 int main() {
+  SetUnhandledExceptionFilter(ReportCrash);
   demo::DemoHost host;
   if (!host.Loaded()) demo::DemoHost::Fail("qx_utility.dll did not load");
   for (const Scene& scene : kScenes) {
