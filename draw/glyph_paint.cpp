@@ -47,9 +47,8 @@ bool PaintGlyph(const SurfaceView& dst, int64_t left, int64_t top, const GlyphIm
 
   int w = static_cast<int>(columns);
   int h = static_cast<int>(rows);
-  ClipEntry entries[2] = {{dst.width, dst.height, static_cast<int32_t>(left),
-                           static_cast<int32_t>(top)},
-                          {w, h, 0, 0}};
+  ClipEntry entries[2] = {
+      {dst.width, dst.height, static_cast<int32_t>(left), static_cast<int32_t>(top)}, {w, h, 0, 0}};
   if (!ClipRects(&w, &h, entries, 2) || w <= 0 || h <= 0) return false;
 
   // Rows go from the clipped top row down the image, which is one stride

@@ -6,8 +6,8 @@
 #include <string.h>
 
 #include "draw/text_chars.h"
-#include "qx_utility.h"
 #include "platform/gdi.h"
+#include "qx_utility.h"
 
 namespace {
 
@@ -15,8 +15,12 @@ bool RuntimeLead(unsigned byte) { return _ismbblead(byte) != 0; }
 bool RuntimeTrail(unsigned byte) { return _ismbbtrail(byte) != 0; }
 
 // Pen and line arithmetic wraps like the 32-bit machine's, never traps.
-int Add(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int Sub(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+int Add(int a, int b) {
+  return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int Sub(int a, int b) {
+  return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
 
 }  // namespace
 

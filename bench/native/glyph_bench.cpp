@@ -62,8 +62,8 @@ void BM_PixmanOverA8(benchmark::State& state) {
   qxbench::MakeSurface(&a, w, h, 24, 1);
   const int stride = BytesPerLine(&a.info->bmiHeader);
   std::vector<uint8_t> levels = Coverage(w, h, 255);
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_r8g8b8, w, h,
-                                                 reinterpret_cast<uint32_t*>(a.pixels), stride);
+  pixman_image_t* dst =
+      pixman_image_create_bits(PIXMAN_r8g8b8, w, h, reinterpret_cast<uint32_t*>(a.pixels), stride);
   pixman_image_t* mask = pixman_image_create_bits(
       PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(levels.data()), (w + 3) & ~3);
   const pixman_color_t colour = {0xFAFA, 0xF0F0, 0x0A0A, 0xFFFF};

@@ -17,7 +17,8 @@ QX_TIMING(DrawOutlineTextTiming) {
   SetTextColor(dst.dc, RGB(255, 255, 255));
   SetBkMode(dst.dc, TRANSPARENT);
   // "日本語のテキスト" and English, repeated until it fills the surface.
-  const std::string piece = "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67 and text, ";
+  const std::string piece =
+      "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67 and text, ";
   TEXTMETRICA tm;
   GetTextMetricsA(dst.dc, &tm);
   SIZE extent;
@@ -32,8 +33,9 @@ QX_TIMING(DrawOutlineTextTiming) {
     DrawTextA(dst.dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_WORDBREAK);
     GdiFlush();
   });
-  run.Measure("DrawOutlineText", "plain", pixels,
-              [&] { DrawOutlineText(&dst, text.c_str(), -1, &rect, DT_WORDBREAK); }, gdi);
+  run.Measure(
+      "DrawOutlineText", "plain", pixels,
+      [&] { DrawOutlineText(&dst, text.c_str(), -1, &rect, DT_WORDBREAK); }, gdi);
   SelectObject(dst.dc, old);
   DeleteObject(font);
   DeleteBitmapData(&dst);

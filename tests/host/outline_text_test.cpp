@@ -1,9 +1,8 @@
 // Text through qx_utility.dll with a real Japanese TrueType font: the DLL is
 // loaded by name and draws into one of its own DIB sections.
 #include <gtest/gtest.h>
-#include <windows.h>
-
 #include <string.h>
+#include <windows.h>
 
 #include <deque>
 #include <string>
@@ -25,8 +24,8 @@ class TextHost : public testing::Test {
     drawText_ = Proc<decltype(&DrawOutlineText)>("DrawOutlineText");
     drawText2_ = Proc<decltype(&DrawOutlineText2)>("DrawOutlineText2");
     font_ = CreateFontA(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                        DEFAULT_PITCH, "VL Gothic");
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH,
+                        "VL Gothic");
     ASSERT_NE(font_, nullptr);
   }
   void TearDown() override {
@@ -76,8 +75,8 @@ class TextHost : public testing::Test {
 // "Text 日本語のかな mixed" with its characters, double-byte ones as pairs.
 const char kText[] = "Text \x93\xfa\x96\x7b\x8c\xea\x82\xcc\x82\xa9\x82\xc8 mixed";
 const std::vector<std::string> kChars = {
-    "T", "e", "x", "t", " ", "\x93\xfa", "\x96\x7b", "\x8c\xea", "\x82\xcc", "\x82\xa9", "\x82\xc8",
-    " ", "m", "i", "x", "e", "d"};
+    "T",        "e",        "x", "t", " ", "\x93\xfa", "\x96\x7b", "\x8c\xea", "\x82\xcc",
+    "\x82\xa9", "\x82\xc8", " ", "m", "i", "x",        "e",        "d"};
 
 struct Placed {
   std::string chars;
@@ -131,8 +130,8 @@ TEST_F(TextHost, MixedTextWrapsAtRightWithInkOnlyOnItsLines) {
   // sideways).
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
-      const bool inside = y >= rect.top && y < rect.top + height && x >= rect.left - 1 &&
-                          x <= rect.right;
+      const bool inside =
+          y >= rect.top && y < rect.top + height && x >= rect.left - 1 && x <= rect.right;
       if (!inside) {
         EXPECT_FALSE(Ink(*surface, x, y)) << x << "," << y;
       }

@@ -15,8 +15,12 @@ const char kCaption[] =
 const char kGreeting[] =
     "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd\x81\x41\x90\xa2\x8a\x45"
     " Hello, world: a line that wraps at the right edge of its box.";
-const char kSpacing[] = "\x95\xb6\x8e\x9a\x8a\xd4\x82\xc6\x8d\x73\x8a\xd4" "\r\nSpacing +2 / +6";
-const char kShadow[] = "\x89\x65\x95\x74\x82\xab" " Shadowed caption";
+const char kSpacing[] =
+    "\x95\xb6\x8e\x9a\x8a\xd4\x82\xc6\x8d\x73\x8a\xd4"
+    "\r\nSpacing +2 / +6";
+const char kShadow[] =
+    "\x89\x65\x95\x74\x82\xab"
+    " Shadowed caption";
 
 void Background(DibSurface& s) {
   const BITMAPINFOHEADER& h = s.info->bmiHeader;
@@ -55,6 +59,7 @@ void SceneCaption(DemoHost& host) {
     bool shadow;
     const char* label;
   };
+  // clang-format off
   const Caption captions[] = {
       {kCaption, large, RGB(255, 255, 255), 0, 0, {12, 12, kW - 12, kH - 8}, false,
        "line feed"},
@@ -67,6 +72,7 @@ void SceneCaption(DemoHost& host) {
       {kGreeting, small, RGB(255, 255, 255), 0, 0, {12, 12, 220, 40}, false,
        "stops at bottom 40"},
   };
+  // clang-format on
   for (const Caption& c : captions) {
     DibSurface s;
     host.NewSurface(&s, kW, kH);
@@ -79,8 +85,8 @@ void SceneCaption(DemoHost& host) {
       drawText2(&s, c.text, -1, &offset, DT_WORDBREAK, c.charSpacing, c.lineSpacing);
     }
     SetTextColor(s.dc, c.color);
-    const int height = drawText2(&s, c.text, -1, &c.rect, DT_WORDBREAK, c.charSpacing,
-                                 c.lineSpacing);
+    const int height =
+        drawText2(&s, c.text, -1, &c.rect, DT_WORDBREAK, c.charSpacing, c.lineSpacing);
     SelectObject(s.dc, old);
     host.AddFrame(s, std::string(c.label) + ", height " + std::to_string(height));
     host.Free(&s);

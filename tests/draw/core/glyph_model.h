@@ -70,8 +70,8 @@ inline uint8_t Toward(uint8_t d, uint8_t c, int level, int top) {
 
 // The surface bytes (bottom-up rows of `stride` bytes) after the glyph is
 // painted with its top-left corner at (left, top) in `color`.
-inline std::vector<uint8_t> Expected(std::vector<uint8_t> pixels, int width, int height,
-                                     int stride, const Glyph& g, long long left, long long top,
+inline std::vector<uint8_t> Expected(std::vector<uint8_t> pixels, int width, int height, int stride,
+                                     const Glyph& g, long long left, long long top,
                                      COLORREF color) {
   const uint8_t colour[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
   for (int gy = 0; gy < g.height; ++gy)

@@ -4,7 +4,6 @@
 #include <limits.h>
 
 #include <algorithm>
-
 #include <vector>
 
 #include "tests/draw/core/glyph_model.h"
@@ -27,13 +26,15 @@ struct Surface {
   std::vector<uint8_t> Bytes() const {
     return std::vector<uint8_t>(view.pixels, view.pixels + view.stride * view.height);
   }
-  void Fill(uint8_t value) { std::fill(view.pixels, view.pixels + view.stride * view.height, value); }
+  void Fill(uint8_t value) {
+    std::fill(view.pixels, view.pixels + view.stride * view.height, value);
+  }
 };
 
-bool Paint(const Surface& surface, const Glyph& g, const std::vector<uint8_t>& bits,
-           long long left, long long top, COLORREF color) {
-  const qx::GlyphImage image = {bits.data(), bits.size(), g.format,
-                                static_cast<uint32_t>(g.width), static_cast<uint32_t>(g.height)};
+bool Paint(const Surface& surface, const Glyph& g, const std::vector<uint8_t>& bits, long long left,
+           long long top, COLORREF color) {
+  const qx::GlyphImage image = {bits.data(), bits.size(), g.format, static_cast<uint32_t>(g.width),
+                                static_cast<uint32_t>(g.height)};
   return qx::PaintGlyph(surface.view, left, top, image, color);
 }
 
@@ -76,8 +77,8 @@ TEST(PaintGlyph, PlacementsAndFormatsMatchModel) {
       const std::vector<uint8_t> bits = g.Bits();
       const std::vector<uint8_t> before = surface.Bytes();
       EXPECT_EQ(Paint(surface, g, bits, p.left, p.top, color), p.drawn);
-      EXPECT_EQ(surface.Bytes(), glyphtest::Expected(before, 7, 6, surface.view.stride, g, p.left,
-                                                     p.top, color));
+      EXPECT_EQ(surface.Bytes(),
+                glyphtest::Expected(before, 7, 6, surface.view.stride, g, p.left, p.top, color));
       if (p.drawn) {
         EXPECT_NE(surface.Bytes(), before);
       }

@@ -103,6 +103,7 @@ TEST(OutlineBlt, ResultAndRequestsWhenFormatsOrGlyphAreRefused) {
     bool monoDrawn;
   };
   const int kError = static_cast<int>(GDI_ERROR);
+  // clang-format off
   const RefusalCase cases[] = {
       {"no grey glyphs: 1-bit drawn", GGO_GRAY8_BITMAP, {GGO_GRAY8_BITMAP}, false, false, false, 1,
        {6, 1, 1}, true},
@@ -117,6 +118,7 @@ TEST(OutlineBlt, ResultAndRequestsWhenFormatsOrGlyphAreRefused) {
        {0x86, 0x86}, false},
       {"no device context", GGO_GRAY8_BITMAP, {}, false, false, true, kError, {6, 1}, false},
   };
+  // clang-format on
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedFont font;
@@ -159,7 +161,8 @@ TEST(OutlineBlt, BadDestinationsDrawNothing) {
   empty.dc = font.dc;
   EXPECT_EQ(OutlineBlt(&empty, 4, 2, 'A', GGO_GRAY8_BITMAP, &font.tm), 0);
   font.glyphCalls.clear();
-  EXPECT_EQ(OutlineBlt(nullptr, 4, 2, 'A', GGO_GRAY8_BITMAP, &font.tm), static_cast<int>(GDI_ERROR));
+  EXPECT_EQ(OutlineBlt(nullptr, 4, 2, 'A', GGO_GRAY8_BITMAP, &font.tm),
+            static_cast<int>(GDI_ERROR));
   EXPECT_TRUE(font.glyphCalls.empty());
 }
 

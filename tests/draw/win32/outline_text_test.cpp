@@ -72,6 +72,7 @@ const RECT kRect = {2, 3, 40, 45};
 const UINT kBreak = DT_WORDBREAK;
 
 // tmHeight 10; widths a 5, b 7, W 50, LF 3, CR 2, kanji 12.
+// clang-format off
 const LayoutCase kLayouts[] = {
     {"length 0", "ab", 0, kRect, 0, 0, 0, {}, 10},
     {"empty string", "", -1, kRect, kBreak, 0, 0, {}, 10},
@@ -82,7 +83,8 @@ const LayoutCase kLayouts[] = {
     {"two line feeds", "a\n\nb", -1, kRect, kBreak, 0, 0, {{'a', 2, 3}, {'b', 2, 23}}, 30},
     {"lone CR is drawn", "a\rb", -1, kRect, kBreak, 0, 0,
      {{'a', 2, 3}, {'\r', 7, 3}, {'b', 9, 3}}, 10},
-    {"CR at the last counted byte", "a\r\n", 2, kRect, kBreak, 0, 0, {{'a', 2, 3}, {'\r', 7, 3}}, 10},
+    {"CR at the last counted byte", "a\r\n", 2, kRect, kBreak, 0, 0,
+     {{'a', 2, 3}, {'\r', 7, 3}}, 10},
     {"line feed drawn without breaking", "a\nb", -1, kRect, 0, 0, 0,
      {{'a', 2, 3}, {'\n', 7, 3}, {'b', 10, 3}}, 10},
     {"CR LF drawn without breaking", "a\r\nb", -1, kRect, 0, 0, 0,
@@ -118,8 +120,10 @@ const LayoutCase kLayouts[] = {
     {"lead byte at the last counted byte", "a\x93\xfa", 2, kRect, 0, 0, 0,
      {{'a', 2, 3}, {0x93, 7, 3}}, 10},
     {"length past the string", "ab", 50, kRect, 0, 0, 0, {{'a', 2, 3}, {'b', 7, 3}}, 10},
-    {"starting off the surface", "ab", -1, {-5, 0, 40, 45}, 0, 0, 0, {{'a', -5, 0}, {'b', 0, 0}}, 10},
+    {"starting off the surface", "ab", -1, {-5, 0, 40, 45}, 0, 0, 0,
+     {{'a', -5, 0}, {'b', 0, 0}}, 10},
 };
+// clang-format on
 
 TEST(DrawOutlineText2, LayoutTable) {
   for (const LayoutCase& c : kLayouts) {

@@ -59,7 +59,8 @@ class ScriptedFont {
   static std::vector<uint8_t> BitsOf(const ScriptedGlyph& g, UINT format) {
     glyphtest::Glyph shape = g.shape;
     shape.format = format;
-    for (int& v : shape.levels) v = format == glyphtest::kMono ? v >= 32 : v * glyphtest::TopLevel(format) / 64;
+    for (int& v : shape.levels)
+      v = format == glyphtest::kMono ? v >= 32 : v * glyphtest::TopLevel(format) / 64;
     return shape.Bits();
   }
 
@@ -109,7 +110,9 @@ class ScriptedFont {
     size->cy = f.tm.tmHeight;
     return TRUE;
   }
-  static COLORREF WINAPI Color(HDC dc) { return dc == current_->dc ? current_->color : CLR_INVALID; }
+  static COLORREF WINAPI Color(HDC dc) {
+    return dc == current_->dc ? current_->color : CLR_INVALID;
+  }
 
   static inline ScriptedFont* current_ = nullptr;
   qx::ScopedOverride<decltype(qx::GdiApi::GetGlyphOutlineA)> outline_;
@@ -129,11 +132,15 @@ struct TextSurface {
     s.dc = nullptr;  // not a real context
     DeleteBitmapData(&s);
   }
-  int Stride() const { return (s.info->bmiHeader.biWidth * s.info->bmiHeader.biBitCount + 31) / 32 * 4; }
+  int Stride() const {
+    return (s.info->bmiHeader.biWidth * s.info->bmiHeader.biBitCount + 31) / 32 * 4;
+  }
   std::vector<uint8_t> Bytes() const {
     return std::vector<uint8_t>(s.pixels, s.pixels + Stride() * s.info->bmiHeader.biHeight);
   }
-  void Fill(uint8_t v) { memset(s.pixels, v, static_cast<size_t>(Stride()) * s.info->bmiHeader.biHeight); }
+  void Fill(uint8_t v) {
+    memset(s.pixels, v, static_cast<size_t>(Stride()) * s.info->bmiHeader.biHeight);
+  }
 };
 
 }  // namespace fonttest
