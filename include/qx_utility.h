@@ -84,6 +84,26 @@ void QX_API FastBlt(DibSurface* dst, int x, int y, int width, int height, DibSur
 
 /* Glyphs and text */
 
+#ifdef _WIN32
+/* Draws one character of the font selected into dst->dc, in its text colour,
+ * with (x, y) the top-left of the character cell. code is a single byte or a
+ * double-byte code (lead byte in bits 8..15); format is GGO_BITMAP or one of
+ * the GGO_GRAY*_BITMAP formats. Only metrics->tmAscent is read. Returns 1
+ * when the glyph was painted, 0 when nothing was drawn, GDI_ERROR when no
+ * glyph could be had (no font, no device context). */
+int QX_API OutlineBlt(DibSurface* dst, int x, int y, UINT code, UINT format,
+                      const TEXTMETRICA* metrics);
+/* Draws text (length bytes, -1 for NUL-terminated) from rect->left,
+ * rect->top; DT_WORDBREAK in format breaks lines at line feeds and at
+ * rect->right. Stops before a line that would pass rect->bottom. Returns the
+ * height used. DrawOutlineText2 adds charSpacing after every character and
+ * lineSpacing at every line break. */
+int QX_API DrawOutlineText(DibSurface* dst, const char* text, int length, const RECT* rect,
+                           UINT format);
+int QX_API DrawOutlineText2(DibSurface* dst, const char* text, int length, const RECT* rect,
+                            UINT format, int charSpacing, int lineSpacing);
+#endif
+
 /* Ellipses */
 
 /* ---- Particles (particle/) --------------------------------------------- */
@@ -108,6 +128,12 @@ static_assert(offsetof(DibSurface, pixels) == 20, "DibSurface.pixels");
 static_assert(offsetof(DibSurface, bitmap) == 24, "DibSurface.bitmap");
 static_assert(offsetof(DibSurface, dc) == 28, "DibSurface.dc");
 static_assert(sizeof(DibSurface) == 32, "DibSurface");
+/* draw: glyphs and text */
+#ifdef _WIN32
+static_assert(sizeof(TEXTMETRICA) == 56, "TEXTMETRICA");
+static_assert(offsetof(TEXTMETRICA, tmAscent) == 4, "TEXTMETRICA.tmAscent");
+static_assert(sizeof(RECT) == 16, "RECT");
+#endif
 #endif
 
 #endif

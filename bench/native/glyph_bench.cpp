@@ -1,0 +1,83 @@
+// Glyph painting: a surface-sized 65-level coverage map painted in one colour
+// by PaintGlyph (the loop behind OutlineBlt), beside memcpy of the same bytes
+// and pixman's OVER of a solid colour through an a8 mask.
+#include <pixman.h>
+
+#include <vector>
+
+#include "bench/native/bench_surfaces.h"
+#include "draw/glyph_paint.h"
+
+namespace {
+
+// Coverage levels 0..64 with about a third of the pixels blank, as in text.
+std::vector<uint8_t> Coverage(int w, int h, int top) {
+  std::vector<uint8_t> out(static_cast<size_t>((w + 3) & ~3) * h);
+  unsigned v = 7;
+  for (uint8_t& b : out) {
+    v = v * 1103515245u + 12345u;
+    const unsigned r = (v >> 16) % 3;
+    b = static_cast<uint8_t>(r == 0 ? 0 : r == 1 ? top : (v >> 8) % (top + 1));
+  }
+  return out;
+}
+
+void BM_GlyphMemcpy(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  DibSurface a, b;
+  qxbench::MakeSurface(&a, w, h, 24, 1);
+  qxbench::MakeSurface(&b, w, h, 24, 2);
+  const size_t bytes = static_cast<size_t>(BytesPerLine(&a.info->bmiHeader)) * h;
+  for (auto _ : state) {
+    memcpy(a.pixels, b.pixels, bytes);
+    benchmark::ClobberMemory();
+  }
+  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  DeleteBitmapData(&a);
+  DeleteBitmapData(&b);
+}
+BENCHMARK(BM_GlyphMemcpy) QX_BENCH_SIZES;
+
+void BM_PaintGlyphGray8(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  DibSurface a;
+  qxbench::MakeSurface(&a, w, h, 24, 1);
+  qx::SurfaceView view;
+  qx::ViewSurface(&a, &view);
+  const std::vector<uint8_t> levels = Coverage(w, h, 64);
+  const qx::GlyphImage glyph = {levels.data(), levels.size(), qx::kGlyphGray8,
+                                static_cast<uint32_t>(w), static_cast<uint32_t>(h)};
+  for (auto _ : state) {
+    qx::PaintGlyph(view, 0, 0, glyph, RGB(250, 240, 10));
+    benchmark::ClobberMemory();
+  }
+  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  DeleteBitmapData(&a);
+}
+BENCHMARK(BM_PaintGlyphGray8) QX_BENCH_SIZES;
+
+void BM_PixmanOverA8(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  DibSurface a;
+  qxbench::MakeSurface(&a, w, h, 24, 1);
+  const int stride = BytesPerLine(&a.info->bmiHeader);
+  std::vector<uint8_t> levels = Coverage(w, h, 255);
+  pixman_image_t* dst =
+      pixman_image_create_bits(PIXMAN_r8g8b8, w, h, reinterpret_cast<uint32_t*>(a.pixels), stride);
+  pixman_image_t* mask = pixman_image_create_bits(
+      PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(levels.data()), (w + 3) & ~3);
+  const pixman_color_t colour = {0xFAFA, 0xF0F0, 0x0A0A, 0xFFFF};
+  pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, dst, 0, 0, 0, 0, 0, 0, w, h);
+    benchmark::ClobberMemory();
+  }
+  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  pixman_image_unref(solid);
+  pixman_image_unref(mask);
+  pixman_image_unref(dst);
+  DeleteBitmapData(&a);
+}
+BENCHMARK(BM_PixmanOverA8) QX_BENCH_SIZES;
+
+}  // namespace
