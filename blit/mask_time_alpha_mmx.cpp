@@ -15,7 +15,7 @@ void MaskTimeRows(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mas
   const __m64 times = _mm_set1_pi16(t);
   const __m64 zero = _mm_setzero_si64();
   // time - m with 16-bit saturation, then clamped to 0..255 by an unsigned pack.
-  auto weight = [&](__m64 maskWords) {
+  auto weight = [times, zero](__m64 maskWords) {
     return _mm_unpacklo_pi8(_mm_packs_pu16(_mm_subs_pi16(times, maskWords), zero), zero);
   };
   for (int row = 0; row < rows; ++row) {
