@@ -10,6 +10,9 @@ extern "C" void QX_API FillAlpha(DibSurface* dst, int x, int y, int width, int h
   qx::ClipEntry e[1] = {qx::ClipEntryOf(d, x, y)};
   if (!qx::ClipRects(&width, &height, e, 1)) return;
   if (width <= 0 || height <= 0) return;
+  // Weights past either end mean "none" and "all" of the colour, the same on
+  // both loops.
+  alpha = alpha < 0 ? 0 : alpha > 256 ? 256 : alpha;
   BYTE* row = qx::RowStart(d, e[0].x, e[0].y, height);
   if (qx::MmxPathAllowed()) {
     qx::FillRows(row, width, height, d.stride, 256 - alpha, colour);

@@ -40,7 +40,9 @@ void MaskAlphaPlain(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int
 extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, int height,
                                      DibSurface* src, int srcX, int srcY, DibSurface* mask,
                                      int maskX, int maskY, int level) {
-  if (level == 0) return;
+  // Levels past either end mean "nothing" and "full strength".
+  if (level <= 0) return;
+  if (level > 256) level = 256;
   qx::SurfaceView d, s, m;
   if (!qx::ViewSurface(dst, &d) || !qx::ViewSurface(src, &s) || !qx::ViewSurface(mask, &m))
     return;

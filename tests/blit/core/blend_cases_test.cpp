@@ -95,6 +95,11 @@ TEST(FillAlpha, WorkedValues) {
       {0, RGB(255, 0, 0), 100, 150, 200},
       {128, RGB(0, 255, 1), 50, 202, 100},
       {1, RGB(255, 255, 255), 100, 150, 200},
+      // Past either end the weight is held at 0 or 256 on both paths.
+      {300, RGB(255, 0, 0), 0, 0, 255},
+      {65536 + 128, RGB(255, 0, 0), 0, 0, 255},
+      {-5, RGB(255, 0, 0), 100, 150, 200},
+      {INT_MIN, RGB(255, 0, 0), 100, 150, 200},
   };
   for (const Case& c : cases)
     for (bool mmx : {true, false}) {
@@ -195,6 +200,12 @@ TEST(MaskAlphaBlt, WorkedValues) {
       {"mmx zero mask", true, 6, 256, 9, 200, {0, 0, 0}, {9, 9, 9}, {9, 9, 9}},
       {"level 0", true, 4, 0, 9, 200, {255, 255, 255}, {9, 9, 9}, {9, 9, 9}},
       {"plain level 0", false, 4, 0, 9, 200, {255, 255, 255}, {9, 9, 9}, {9, 9, 9}},
+      // Past either end the level is held at 256 or draws nothing.
+      {"plain level 300", false, 5, 300, 0, 255, {255, 255, 255}, {254, 254, 254}, {254, 254, 254}},
+      {"mmx level 300", true, 5, 300, 0, 255, {255, 255, 255}, {255, 255, 255}, {254, 254, 254}},
+      {"mmx level 65536 + 128", true, 5, 65536 + 128, 0, 255, {128, 128, 128}, {127, 127, 127}, {127, 127, 127}},
+      {"plain negative level", false, 4, -1, 9, 200, {255, 255, 255}, {9, 9, 9}, {9, 9, 9}},
+      {"mmx negative level", true, 4, INT_MIN, 9, 200, {255, 255, 255}, {9, 9, 9}, {9, 9, 9}},
   };
   for (const MaskCase& c : cases) {
     SCOPED_TRACE(c.name);
