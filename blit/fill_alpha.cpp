@@ -21,5 +21,6 @@ extern "C" void QX_API FillAlpha(DibSurface* dst, int x, int y, int width, int h
   const BYTE bgr[3] = {static_cast<BYTE>(colour >> 16), static_cast<BYTE>(colour >> 8),
                        static_cast<BYTE>(colour)};
   for (int r = 0; r < height; ++r, row += d.stride)
-    for (int i = 0; i < 3 * width; ++i) row[i] = qx::MixByte(row[i], bgr[i % 3], alpha);
+    for (BYTE* p = row; p < row + 3 * width; p += 3)
+      for (int c = 0; c < 3; ++c) p[c] = qx::MixByte(p[c], bgr[c], alpha);
 }
