@@ -83,7 +83,8 @@ void QX_API FastBlt(DibSurface* dst, int x, int y, int width, int height, DibSur
 void QX_API AlphaBlendBlt(DibSurface* dst, int x, int y, int width, int height,
                           DibSurface* first, int firstX, int firstY, DibSurface* second,
                           int secondX, int secondY, int alpha);
-/* Mixes a COLORREF into a rectangle: alpha (0..256) is the share of the colour. */
+/* Mixes a COLORREF into a rectangle: alpha (0..256, held there) is the share
+ * of the colour. */
 void QX_API FillAlpha(DibSurface* dst, int x, int y, int width, int height, COLORREF colour,
                       int alpha);
 /* Adds the low 8 bits of value to bytesPerRow bytes of each row, saturating at
@@ -93,7 +94,8 @@ void QX_API AddColorValue(DibSurface* surface, int x, int y, int bytesPerRow, in
 /* Blends the source in through a mask of weights 0..255 (8- or 24-bit). */
 void QX_API MaskAlphaBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
                          int srcX, int srcY, DibSurface* mask, int maskX, int maskY);
-/* As MaskAlphaBlt, every weight scaled by level (0..256; 0 draws nothing). */
+/* As MaskAlphaBlt, every weight scaled by level (0..256, held there; 0 or
+ * less draws nothing). */
 void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, int height,
                           DibSurface* src, int srcX, int srcY, DibSurface* mask, int maskX,
                           int maskY, int level);
