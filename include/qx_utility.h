@@ -78,6 +78,34 @@ void QX_API FastBlt(DibSurface* dst, int x, int y, int width, int height, DibSur
 
 /* Blends and mask transitions */
 
+/* Mixes two sources: alpha (0..256) is the share of the second. Both sources
+ * 24-bit, or both 8-bit with their own colour tables. */
+void QX_API AlphaBlendBlt(DibSurface* dst, int x, int y, int width, int height,
+                          DibSurface* first, int firstX, int firstY, DibSurface* second,
+                          int secondX, int secondY, int alpha);
+/* Mixes a COLORREF into a rectangle: alpha (0..256, held there) is the share
+ * of the colour. */
+void QX_API FillAlpha(DibSurface* dst, int x, int y, int width, int height, COLORREF colour,
+                      int alpha);
+/* Adds the low 8 bits of value to bytesPerRow bytes of each row, saturating at
+ * 255; not clipped, and refused if the run reaches outside the pixel rows. */
+void QX_API AddColorValue(DibSurface* surface, int x, int y, int bytesPerRow, int rows,
+                          int value);
+/* Blends the source in through a mask of weights 0..255 (8- or 24-bit). */
+void QX_API MaskAlphaBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
+                         int srcX, int srcY, DibSurface* mask, int maskX, int maskY);
+/* As MaskAlphaBlt, every weight scaled by level (0..256, held there; 0 or
+ * less draws nothing). */
+void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, int height,
+                          DibSurface* src, int srcX, int srcY, DibSurface* mask, int maskX,
+                          int maskY, int level);
+/* One frame of a masked cross-fade: a pixel with mask byte m leaves the start
+ * image at time m and is the end image from m + 256; time 511 ends it. */
+void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width, int height,
+                             DibSurface* start, int startX, int startY, DibSurface* end,
+                             int endX, int endY, DibSurface* mask, int maskX, int maskY,
+                             int time);
+
 /* Key masks, colour keys, scaling, hue/saturation/brightness */
 
 /* ---- Text and shapes (draw/) ------------------------------------------- */

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "frame/mmx_switch.h"
 #include "qx_utility.h"
 
 namespace qxbench {
@@ -36,7 +37,10 @@ inline void SetPixelRate(benchmark::State& state, long long pixels) {
 }
 
 // Selects the MMX loops (path 1) or the plain loops (path 0) for the run.
+// The benchmark program has no process-attach step of its own, so the
+// processor's MMX flag is recorded here.
 inline const char* UsePath(int mmx) {
+  qx::OnProcessAttach();
   SetUsageMMX(mmx);
   return mmx ? "mmx" : "plain";
 }

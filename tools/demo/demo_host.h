@@ -58,5 +58,6 @@ class DemoHost {
 // Each scene shows one family at work; registered in demo_main.cpp.
 void SceneFiles(DemoHost& host);
 void SceneCaption(DemoHost& host);
+void SceneTransitions(DemoHost& host);
 
 }  // namespace demo

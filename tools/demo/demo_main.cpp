@@ -15,6 +15,7 @@ struct Scene {
 const Scene kScenes[] = {
     {"files", demo::SceneFiles},
     {"caption", demo::SceneCaption},
+    {"transitions", demo::SceneTransitions},
 };
 
 }  // namespace

@@ -1,0 +1,79 @@
+// MaskAlphaBlt and MaskAlphaBlt2: a source blended into a 24-bit destination
+// through a mask of per-pixel weights (0 keeps the destination), scaled by a
+// level out of 256. The plain loop weighs a pixel by the first byte of its
+// mask pixel; the MMX loop (24-bit source and mask) weighs byte by byte.
+#include "blit/blend_loops.h"
+#include "frame/mmx_switch.h"
+
+namespace {
+
+// One channel of the plain loop: level 256 mixes by m / 256, any other level
+// by m * level / 65536 in one rounding.
+inline BYTE MaskMix(int d, int s, int m, int level) {
+  if (level == 256) return qx::MixByte(d, s, m);
+  const int32_t product = static_cast<int32_t>(static_cast<uint32_t>(s - d) *
+                                               static_cast<uint32_t>(m) *
+                                               static_cast<uint32_t>(level));
+  return static_cast<BYTE>(d + (product >> 16));
+}
+
+// sourceColors is null for a 24-bit source, else the 8-bit source's colours.
+void MaskAlphaPlain(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                    int dstStride, int srcStride, int maskStride, int srcStep, int maskStep,
+                    int level, const qx::Palette* sourceColors) {
+  for (int row = 0; row < rows; ++row) {
+    for (int x = 0; x < width; ++x) {
+      const int m = mask[x * maskStep];
+      if (m == 0) continue;
+      const BYTE* s = sourceColors != nullptr ? sourceColors->bgr[src[x]] : src + 3 * x;
+      BYTE* d = dst + 3 * x;
+      for (int c = 0; c < 3; ++c) d[c] = MaskMix(d[c], s[c], m, level);
+    }
+    dst += dstStride;
+    src += srcStride;
+    mask += maskStride;
+  }
+}
+
+}  // namespace
+
+extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, int height,
+                                     DibSurface* src, int srcX, int srcY, DibSurface* mask,
+                                     int maskX, int maskY, int level) {
+  // Levels past either end mean "nothing" and "full strength".
+  if (level <= 0) return;
+  if (level > 256) level = 256;
+  qx::SurfaceView d, s, m;
+  if (!qx::ViewSurface(dst, &d) || !qx::ViewSurface(src, &s) || !qx::ViewSurface(mask, &m))
+    return;
+  if (d.bitCount != 24) return;
+  // A mask other than 8-bit is read three bytes a pixel; one of fewer than 24
+  // bits would be read past its rows.
+  const int maskStep = m.bitCount == 8 ? 1 : 3;
+  if (maskStep == 3 && m.bitCount < 24) return;
+  qx::ClipEntry e[3] = {qx::ClipEntryOf(d, x, y), qx::ClipEntryOf(s, srcX, srcY),
+                        qx::ClipEntryOf(m, maskX, maskY)};
+  if (!qx::ClipRects(&width, &height, e, 3)) return;
+  if (width <= 0 || height <= 0) return;
+  BYTE* out = qx::RowStart(d, e[0].x, e[0].y, height);
+  const BYTE* in = qx::RowStart(s, e[1].x, e[1].y, height);
+  const BYTE* weights = qx::RowStart(m, e[2].x, e[2].y, height);
+  if (s.bitCount == 24) {
+    if (qx::MmxPathAllowed() && m.bitCount == 24)
+      qx::MaskAlphaRows(out, in, weights, width, height, d.stride, s.stride, m.stride, level);
+    else
+      MaskAlphaPlain(out, in, weights, width, height, d.stride, s.stride, m.stride, 3, maskStep,
+                     level, nullptr);
+  } else if (s.bitCount == 8) {
+    qx::Palette colors;
+    qx::BuildPalette(s, &colors);
+    MaskAlphaPlain(out, in, weights, width, height, d.stride, s.stride, m.stride, 1, maskStep,
+                   level, &colors);
+  }
+}
+
+extern "C" void QX_API MaskAlphaBlt(DibSurface* dst, int x, int y, int width, int height,
+                                    DibSurface* src, int srcX, int srcY, DibSurface* mask,
+                                    int maskX, int maskY) {
+  MaskAlphaBlt2(dst, x, y, width, height, src, srcX, srcY, mask, maskX, maskY, 256);
+}

@@ -1,0 +1,73 @@
+// MaskTimeAlphaBlt: one frame of a masked cross-fade from a start image to an
+// end image. A pixel whose mask byte is m leaves the start image at time m and
+// shows the end image from time m + 256; time 511 shows the end image alone.
+#include "blit/blend_loops.h"
+#include "blit/copy_rows.h"
+#include "frame/mmx_switch.h"
+
+namespace {
+
+// startColors and endColors are null for 24-bit images.
+void MaskTimePlain(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
+                   int rows, int dstStride, int startStride, int endStride, int maskStride,
+                   int imageStep, int maskStep, int time, const qx::Palette* startColors,
+                   const qx::Palette* endColors) {
+  for (int row = 0; row < rows; ++row) {
+    for (int x = 0; x < width; ++x) {
+      const BYTE* a = startColors != nullptr ? startColors->bgr[start[x]] : start + 3 * x;
+      const BYTE* b = endColors != nullptr ? endColors->bgr[end[x]] : end + 3 * x;
+      const int64_t k = int64_t{time} - mask[x * maskStep];
+      const BYTE* whole = k < 0 ? a : k > 255 ? b : nullptr;
+      BYTE* d = dst + 3 * x;
+      for (int c = 0; c < 3; ++c)
+        d[c] = whole != nullptr ? whole[c] : qx::MixByte(a[c], b[c], static_cast<int>(k));
+    }
+    dst += dstStride;
+    start += startStride;
+    end += endStride;
+    mask += maskStride;
+  }
+}
+
+}  // namespace
+
+extern "C" void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width, int height,
+                                        DibSurface* start, int startX, int startY,
+                                        DibSurface* end, int endX, int endY, DibSurface* mask,
+                                        int maskX, int maskY, int time) {
+  qx::SurfaceView d, a, b, m;
+  if (!qx::ViewSurface(dst, &d) || !qx::ViewSurface(start, &a) || !qx::ViewSurface(end, &b) ||
+      !qx::ViewSurface(mask, &m))
+    return;
+  if (d.bitCount != 24) return;
+  // A mask other than 8-bit is read three bytes a pixel; one of fewer than 24
+  // bits would be read past its rows.
+  const int maskStep = m.bitCount == 8 ? 1 : 3;
+  if (maskStep == 3 && m.bitCount < 24) return;
+  qx::ClipEntry e[4] = {qx::ClipEntryOf(d, x, y), qx::ClipEntryOf(a, startX, startY),
+                        qx::ClipEntryOf(b, endX, endY), qx::ClipEntryOf(m, maskX, maskY)};
+  if (!qx::ClipRects(&width, &height, e, 4)) return;
+  if (width <= 0 || height <= 0) return;
+  BYTE* out = qx::RowStart(d, e[0].x, e[0].y, height);
+  const BYTE* p = qx::RowStart(a, e[1].x, e[1].y, height);
+  const BYTE* q = qx::RowStart(b, e[2].x, e[2].y, height);
+  const BYTE* times = qx::RowStart(m, e[3].x, e[3].y, height);
+  if (a.bitCount == 24 && b.bitCount == 24) {
+    if (qx::MmxPathAllowed() && m.bitCount == 24) {
+      if (time >= 511)
+        qx::CopyRows(out, q, width, height, d.stride, b.stride);
+      else
+        qx::MaskTimeRows(out, p, q, times, width, height, d.stride, a.stride, b.stride,
+                         m.stride, time);
+    } else {
+      MaskTimePlain(out, p, q, times, width, height, d.stride, a.stride, b.stride, m.stride, 3,
+                    maskStep, time, nullptr, nullptr);
+    }
+  } else if (a.bitCount == 8 && b.bitCount == 8) {
+    qx::Palette startColors, endColors;
+    qx::BuildPalette(a, &startColors);
+    qx::BuildPalette(b, &endColors);
+    MaskTimePlain(out, p, q, times, width, height, d.stride, a.stride, b.stride, m.stride, 1,
+                  maskStep, time, &startColors, &endColors);
+  }
+}
