@@ -4,32 +4,55 @@
 
 namespace qx {
 
+namespace {
+
+int32_t Saturate(int64_t v) {
+  return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+}
+
+constexpr int kMaxEntries = 8;
+
+}  // namespace
+
+// Worked in 64 bits so that origins and sizes anywhere in the int range cannot
+// overflow; the results go back saturated. Whenever the blit goes on with a
+// positive width and height, every value fits exactly.
 int ClipRects(int* width, int* height, ClipEntry* entries, int count) {
-  int w = *width;
-  int h = *height;
+  if (count <= 0) return 1;
+  if (count > kMaxEntries) return 0;  // no blitter has more than four
+  int64_t w = *width, h = *height;
+  int64_t x[kMaxEntries], y[kMaxEntries];
   for (int i = 0; i < count; ++i) {
-    ClipEntry& e = entries[i];
-    if (e.x > e.width) return 0;
-    if (e.x < 0) {
-      const int shift = e.x;
+    x[i] = entries[i].x;
+    y[i] = entries[i].y;
+  }
+  for (int i = 0; i < count; ++i) {
+    const int64_t surfaceW = entries[i].width, surfaceH = entries[i].height;
+    if (x[i] > surfaceW) return 0;
+    if (x[i] < 0) {
+      const int64_t shift = x[i];
       w += shift;
       for (int j = 0; j < count; ++j)
-        if (j != i) entries[j].x -= shift;
-      e.x = 0;
+        if (j != i) x[j] -= shift;
+      x[i] = 0;
     }
-    if (w + e.x > e.width) w = e.width - e.x;
-    if (e.y > e.height) return 0;
-    if (e.y < 0) {
-      const int shift = e.y;
+    if (w + x[i] > surfaceW) w = surfaceW - x[i];
+    if (y[i] > surfaceH) return 0;
+    if (y[i] < 0) {
+      const int64_t shift = y[i];
       h += shift;
       for (int j = 0; j < count; ++j)
-        if (j != i) entries[j].y -= shift;
-      e.y = 0;
+        if (j != i) y[j] -= shift;
+      y[i] = 0;
     }
-    if (h + e.y > e.height) h = e.height - e.y;
+    if (h + y[i] > surfaceH) h = surfaceH - y[i];
   }
-  *width = w;
-  *height = h;
+  for (int i = 0; i < count; ++i) {
+    entries[i].x = Saturate(x[i]);
+    entries[i].y = Saturate(y[i]);
+  }
+  *width = Saturate(w);
+  *height = Saturate(h);
   return 1;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits.h>
+
 #include "blit/clip.h"
 
 namespace {
@@ -36,6 +38,11 @@ const ClipCase kCases[] = {
     // A negative destination origin pushes the source past its own edge.
     {"dest shift refuses source", 20, 10, {{100, 80, -10, 0}, {100, 80, 95, 0}}, 0, 20, 10,
      {{100, 80, 0, 0}, {100, 80, 105, 0}}},
+    // Origins at the ends of the int range move the other entries beyond it.
+    {"dest at INT_MIN", 20, 10, {{100, 80, INT_MIN, 0}, {100, 80, 0, 0}}, 0, 20, 10,
+     {{100, 80, 0, 0}, {100, 80, 0, 0}}},
+    {"source at INT_MIN rows", 20, 10, {{100, 80, 0, 5}, {100, 80, 0, INT_MIN}}, 1, 20, INT_MIN + 10,
+     {{100, 80, 0, INT_MAX}, {100, 80, 0, 0}}},
     {"wholly left", 20, 10, {{100, 80, -30, 0}, {100, 80, 0, 0}}, 1, -10, 10,
      {{100, 80, 0, 0}, {100, 80, 30, 0}}},
 };
