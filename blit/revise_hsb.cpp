@@ -1,8 +1,8 @@
 // Hue and saturation revision of a 24-bit rectangle in place, in double
 // precision: a hue turn (or a tint that sets hue and saturation outright) by
 // the hexcone HSV model, then a saturation raise or cut on the bytes.
-#include <math.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "blit/clip.h"
 
@@ -34,11 +34,35 @@ class DoublePrecision {
 class DoublePrecision {};
 #endif
 
+// Rounding without library calls or x87 control-word switches (each of
+// which costs more than the arithmetic here). At 2^52 and above the spacing
+// of doubles is 1 or more, so adding and taking away 2^52 rounds a smaller
+// magnitude to the nearest integer in the current (nearest) rounding mode.
+const double kTwo52 = 4503599627370496.0;
+const double kIntBias = 6755399441055744.0;  // 1.5 x 2^52: the low 32 bits then hold the integer
+
+// floor(x), exactly; a value of 2^52 or more in magnitude is whole already.
+inline double Floor(double x) {
+  if (!(x < kTwo52 && x > -kTwo52)) return x;
+  const double nearest = x >= 0 ? (x + kTwo52) - kTwo52 : (x - kTwo52) + kTwo52;
+  return nearest > x ? nearest - 1 : nearest;
+}
+
+// The integer nearest v, for |v| < 2^31.
+inline int32_t Nearest(double v) {
+  const double biased = v + kIntBias;
+  uint64_t bits;
+  memcpy(&bits, &biased, sizeof bits);
+  return static_cast<int32_t>(static_cast<uint32_t>(bits));
+}
+
 // trunc toward zero; a value no int holds (only from arguments out of their
 // ranges, NaN among them) gives 0 rather than an undefined conversion.
 inline int Trunc(double v) {
-  if (!(v > -2147483648.0 && v < 2147483648.0)) return 0;
-  return static_cast<int>(v);
+  if (!(v > -2147483647.0 && v < 2147483647.0)) return 0;
+  const int32_t n = Nearest(v);
+  if (v >= 0) return n > v ? n - 1 : n;
+  return n < v ? n + 1 : n;
 }
 
 // A value of 0..1 as a byte: floor(c * 255 + 0.5); stored modulo 256.
@@ -83,8 +107,8 @@ void TurnHue(const Rect& rect, double hue, double saturation, bool absolute) {
         p[0] = p[1] = p[2] = ToByte(v);
         continue;
       }
-      const double u = (h - floor(h)) * 6;
-      const double f = u - floor(u);
+      const double u = (h - Floor(h)) * 6;
+      const double f = u - Floor(u);
       const double pv = v * (1 - s), qv = v * (1 - s * f), tv = v * (1 - s * (1 - f));
       // A hue a hair below a whole turn can round to u = 6, which is sector 0
       // again.
