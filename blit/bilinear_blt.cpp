@@ -1,6 +1,7 @@
 // Area-weighted scaling of one 24-bit rectangle into another. Each
 // destination pixel averages the source pixels under its footprint, weighted
 // by covered area in 1/256-pixel units, with 64-bit sums. Integer only.
+#include <limits.h>
 #include <stdint.h>
 
 #include "blit/clip.h"
@@ -15,7 +16,17 @@ bool Inside(const qx::SurfaceView& v, int x, int y, int width, int height) {
 
 // Footprint edge n / parts of a span of `span` pixels, in 1/256 pixel. Taken
 // in 64 bits so large surfaces cannot wrap the product.
-inline int64_t Edge(int64_t n, int64_t span, int64_t parts) { return 256 * n * span / parts; }
+inline int64_t Edge(int64_t n, int64_t span, int64_t parts) {
+  const int64_t scaled = 256 * n * span;
+  // 32-bit division where it suffices: a 64-bit one is a library call on x86.
+  if (scaled <= INT32_MAX) return static_cast<int32_t>(scaled) / static_cast<int32_t>(parts);
+  return scaled / parts;
+}
+
+inline BYTE Quotient(uint64_t sum, uint64_t weights) {
+  if ((sum | weights) <= UINT32_MAX) return static_cast<BYTE>(static_cast<uint32_t>(sum) / static_cast<uint32_t>(weights));
+  return static_cast<BYTE>(sum / weights);
+}
 
 inline int64_t Min(int64_t a, int64_t b) { return a < b ? a : b; }
 inline int64_t Max(int64_t a, int64_t b) { return a > b ? a : b; }
@@ -56,9 +67,9 @@ extern "C" void QX_API BilinearBlt(DibSurface* dst, int x, int y, int width, int
         }
       }
       if (weights == 0) continue;
-      out[0] = static_cast<BYTE>(blue / weights);
-      out[1] = static_cast<BYTE>(green / weights);
-      out[2] = static_cast<BYTE>(red / weights);
+      out[0] = Quotient(blue, weights);
+      out[1] = Quotient(green, weights);
+      out[2] = Quotient(red, weights);
     }
   }
 }

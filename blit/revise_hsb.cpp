@@ -45,7 +45,7 @@ const double kIntBias = 6755399441055744.0;  // 1.5 x 2^52: the low 32 bits then
 inline double Floor(double x) {
   if (!(x < kTwo52 && x > -kTwo52)) return x;
   const double nearest = x >= 0 ? (x + kTwo52) - kTwo52 : (x - kTwo52) + kTwo52;
-  return nearest > x ? nearest - 1 : nearest;
+  return nearest - (nearest > x ? 1.0 : 0.0);
 }
 
 // The integer nearest v, for |v| < 2^31.
@@ -61,8 +61,8 @@ inline int32_t Nearest(double v) {
 inline int Trunc(double v) {
   if (!(v > -2147483647.0 && v < 2147483647.0)) return 0;
   const int32_t n = Nearest(v);
-  if (v >= 0) return n > v ? n - 1 : n;
-  return n < v ? n + 1 : n;
+  // Step back toward zero when rounding went away from it.
+  return n - static_cast<int32_t>(v >= 0 && n > v) + static_cast<int32_t>(v < 0 && n < v);
 }
 
 // A value of 0..1 as a byte: floor(c * 255 + 0.5); stored modulo 256.
