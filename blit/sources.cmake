@@ -1,4 +1,7 @@
-qx_core_sources(clip_rects.cpp copy_rows.cpp)
+# The blit frame, copies, blends, mask transitions, key masks, colour keys,
+# scaling and HSB revision. Only FastBlt needs Windows (its GDI fall-back).
+qx_core_sources(clip_rects.cpp copy_rows.cpp
+                palette.cpp blend_rows_mmx.cpp alpha_blend.cpp fill_alpha.cpp add_color_value.cpp
+                mask_alpha.cpp mask_alpha_mmx.cpp mask_time_alpha.cpp mask_time_alpha_mmx.cpp
+                mask_key.cpp color_key.cpp bilinear_blt.cpp revise_hsb.cpp)
 qx_win32_sources(fast_blt.cpp)
-qx_core_sources(palette.cpp blend_rows_mmx.cpp alpha_blend.cpp fill_alpha.cpp add_color_value.cpp
-                mask_alpha.cpp mask_alpha_mmx.cpp mask_time_alpha.cpp mask_time_alpha_mmx.cpp)

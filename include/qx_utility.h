@@ -108,6 +108,40 @@ void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width, int heigh
 
 /* Key masks, colour keys, scaling, hue/saturation/brightness */
 
+/* Hard-edged wipes: the source shows where the mask byte (an 8-bit mask's
+ * index, or a 24-bit mask's blue byte) is above the key's low byte, or below
+ * the time; elsewhere the destination stays. MaskKeyBlt2 blends the shown
+ * pixels at level 1..255 (256 copies; 0 or less draws nothing, more than 256
+ * copies). The source is 24-bit, or 8-bit with its colour table, where an
+ * index past the table keeps the destination. */
+void QX_API MaskKeyBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
+                       int srcX, int srcY, DibSurface* mask, int maskX, int maskY, int key);
+void QX_API MaskKeyBlt2(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
+                        int srcX, int srcY, DibSurface* mask, int maskX, int maskY, int key,
+                        int level);
+void QX_API MaskTimeKeyBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
+                           int srcX, int srcY, DibSurface* mask, int maskX, int maskY, int time);
+
+/* Colour-keyed copies: black source pixels (or 8-bit indices whose table entry
+ * is black, or that lie past the table) are skipped; the rest are copied
+ * (alpha 256, ColorKeyBlt) or mixed toward by alpha / 256. */
+void QX_API ColorKeyBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
+                        int srcX, int srcY);
+void QX_API ColorKeyBlt2(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
+                         int srcX, int srcY, int alpha);
+
+/* Area-weighted scaling of a source rectangle into a destination rectangle,
+ * both 24-bit. Not clipped: a rectangle that does not lie wholly inside its
+ * surface, or has no area, draws nothing. */
+void QX_API BilinearBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
+                        int srcX, int srcY, int srcWidth, int srcHeight);
+
+/* Turns the hue of a clipped 24-bit rectangle by `hue` turns (or sets hue and
+ * saturation outright when `absolute` is nonzero), then raises (saturation
+ * > 0) or lowers (< 0) the saturation. `brightness` has no effect. */
+void QX_API ReviseHSB(DibSurface* surface, int x, int y, int width, int height, double hue,
+                      double saturation, double brightness, int absolute);
+
 /* ---- Text and shapes (draw/) ------------------------------------------- */
 
 /* Glyphs and text */

@@ -59,5 +59,6 @@ class DemoHost {
 void SceneFiles(DemoHost& host);
 void SceneCaption(DemoHost& host);
 void SceneTransitions(DemoHost& host);
+void SceneEffects(DemoHost& host);
 
 }  // namespace demo

@@ -16,6 +16,7 @@ const Scene kScenes[] = {
     {"files", demo::SceneFiles},
     {"caption", demo::SceneCaption},
     {"transitions", demo::SceneTransitions},
+    {"effects", demo::SceneEffects},
 };
 
 }  // namespace

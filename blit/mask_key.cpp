@@ -1,0 +1,107 @@
+// Hard-edged mask wipes. Each pixel either shows the source or keeps the
+// destination, decided by its mask byte: above a key (MaskKeyBlt,
+// MaskKeyBlt2) or below a time (MaskTimeKeyBlt). MaskKeyBlt2 can blend the
+// shown pixels at one level. Plain loops only.
+#include "blit/clip.h"
+
+namespace {
+
+// Shown where the mask byte is above the key's low byte.
+struct AboveKey {
+  BYTE key;
+  bool operator()(BYTE m) const { return m > key; }
+};
+
+// Shown where the time is above the mask byte, as signed 32-bit values.
+struct BelowTime {
+  int time;
+  bool operator()(BYTE m) const { return time > static_cast<int>(m); }
+};
+
+// One shown pixel: copied at level 256, else d + floor((s - d) * level / 256).
+inline void Show(BYTE* d, const BYTE* s, int level) {
+  if (level >= 256) {
+    d[0] = s[0];
+    d[1] = s[1];
+    d[2] = s[2];
+    return;
+  }
+  for (int c = 0; c < 3; ++c) d[c] = static_cast<BYTE>(d[c] + (((s[c] - d[c]) * level) >> 8));
+}
+
+template <int kSourceBits, class Shown>
+void KeyRows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int height,
+             const qx::SurfaceView& d, const qx::SurfaceView& s, const qx::SurfaceView& m,
+             int maskStep, int level, Shown shown) {
+  for (int row = 0; row < height; ++row) {
+    BYTE* dp = dst;
+    const BYTE* sp = src;
+    const BYTE* mp = mask;
+    for (int col = 0; col < width; ++col) {
+      if (shown(*mp)) {
+        if (kSourceBits == 24) {
+          Show(dp, sp, level);
+        } else if (*sp < s.colorCount) {
+          // An index past the colour table has no colour: the destination stays.
+          const RGBQUAD& entry = s.colors[*sp];
+          const BYTE colour[3] = {entry.rgbBlue, entry.rgbGreen, entry.rgbRed};
+          Show(dp, colour, level);
+        }
+      }
+      dp += 3;
+      sp += kSourceBits / 8;
+      mp += maskStep;
+    }
+    dst += d.stride;
+    src += s.stride;
+    mask += m.stride;
+  }
+}
+
+template <class Shown>
+void MaskKeyFrame(DibSurface* dst, int x, int y, int width, int height, DibSurface* src, int srcX,
+                  int srcY, DibSurface* mask, int maskX, int maskY, int level, Shown shown) {
+  qx::SurfaceView d, s, m;
+  if (!qx::ViewSurface(dst, &d) || d.bitCount != 24) return;
+  if (!qx::ViewSurface(src, &s) || !qx::ViewSurface(mask, &m)) return;
+  // An 8-bit mask is one byte a pixel; any other is read 3 bytes a pixel,
+  // which only masks of 24 bits or more have room for in their rows.
+  const int maskStep = m.bitCount == 8 ? 1 : 3;
+  if (m.bitCount != 8 && m.bitCount < 24) return;
+  qx::ClipEntry entries[3] = {qx::ClipEntryOf(d, x, y), qx::ClipEntryOf(s, srcX, srcY),
+                              qx::ClipEntryOf(m, maskX, maskY)};
+  if (!qx::ClipRects(&width, &height, entries, 3)) return;
+  if (width <= 0 || height <= 0) return;
+  BYTE* dp = qx::RowStart(d, entries[0].x, entries[0].y, height);
+  const BYTE* sp = qx::RowStart(s, entries[1].x, entries[1].y, height);
+  const BYTE* mp = qx::RowStart(m, entries[2].x, entries[2].y, height);
+  if (s.bitCount == 24)
+    KeyRows<24>(dp, sp, mp, width, height, d, s, m, maskStep, level, shown);
+  else if (s.bitCount == 8)
+    KeyRows<8>(dp, sp, mp, width, height, d, s, m, maskStep, level, shown);
+}
+
+}  // namespace
+
+// Levels outside 0..256 are held to that range: 0 or less draws nothing,
+// 256 or more copies.
+extern "C" void QX_API MaskKeyBlt2(DibSurface* dst, int x, int y, int width, int height,
+                                   DibSurface* src, int srcX, int srcY, DibSurface* mask, int maskX,
+                                   int maskY, int key, int level) {
+  if (level <= 0) return;
+  MaskKeyFrame(dst, x, y, width, height, src, srcX, srcY, mask, maskX, maskY,
+               level > 256 ? 256 : level, AboveKey{static_cast<BYTE>(key)});
+}
+
+extern "C" void QX_API MaskKeyBlt(DibSurface* dst, int x, int y, int width, int height,
+                                  DibSurface* src, int srcX, int srcY, DibSurface* mask, int maskX,
+                                  int maskY, int key) {
+  MaskKeyBlt2(dst, x, y, width, height, src, srcX, srcY, mask, maskX, maskY, key, 256);
+}
+
+extern "C" void QX_API MaskTimeKeyBlt(DibSurface* dst, int x, int y, int width, int height,
+                                      DibSurface* src, int srcX, int srcY, DibSurface* mask,
+                                      int maskX, int maskY, int time) {
+  MaskKeyFrame(dst, x, y, width, height, src, srcX, srcY, mask, maskX, maskY, 256,
+               BelowTime{time});
+}
