@@ -35,34 +35,39 @@ bool IsZero(const SplineCurve& c) {
 // (n + 1) x (n + 1) system for the second derivatives solved by Gaussian
 // elimination, evaluated in the symmetric two-cubic form.
 struct DoubleSpline {
-  std::vector<double> x, y, m;
-  DoubleSpline(const std::vector<double>& xs, const std::vector<double>& ys) : x(xs), y(ys) {
-    const size_t n = x.size() - 1;
-    std::vector<std::vector<double>> a(n + 1, std::vector<double>(n + 2, 0.0));
+  static constexpr int kMax = 32;
+  int n;  // segments
+  double x[kMax], y[kMax], m[kMax];
+  DoubleSpline(const std::vector<float>& xs, const std::vector<float>& ys)
+      : n(static_cast<int>(xs.size()) - 1) {
+    double a[kMax][kMax + 1] = {};
+    for (int i = 0; i <= n; ++i) {
+      x[i] = xs[i];
+      y[i] = ys[i];
+    }
     a[0][0] = 1;
     a[n][n] = 1;
-    for (size_t k = 1; k < n; ++k) {
+    for (int k = 1; k < n; ++k) {
       const double h0 = x[k] - x[k - 1], h1 = x[k + 1] - x[k];
       a[k][k - 1] = h0;
       a[k][k] = 2 * (h0 + h1);
       a[k][k + 1] = h1;
       a[k][n + 1] = 6 * ((y[k + 1] - y[k]) / h1 - (y[k] - y[k - 1]) / h0);
     }
-    for (size_t col = 0; col <= n; ++col)
-      for (size_t row = col + 1; row <= n; ++row) {
+    for (int col = 0; col <= n; ++col)
+      for (int row = col + 1; row <= n; ++row) {
         const double f = a[row][col] / a[col][col];
-        for (size_t j = col; j <= n + 1; ++j) a[row][j] -= f * a[col][j];
+        for (int j = col; j <= n + 1; ++j) a[row][j] -= f * a[col][j];
       }
-    m.assign(n + 1, 0.0);
-    for (size_t row = n + 1; row-- > 0;) {
+    for (int row = n; row >= 0; --row) {
       double v = a[row][n + 1];
-      for (size_t j = row + 1; j <= n; ++j) v -= a[row][j] * m[j];
+      for (int j = row + 1; j <= n; ++j) v -= a[row][j] * m[j];
       m[row] = v / a[row][row];
     }
   }
   double At(double t) const {
-    size_t i = 0;
-    while (i + 2 < x.size() && t >= x[i + 1]) ++i;
+    int i = 0;
+    while (i + 1 < n && t >= x[i + 1]) ++i;
     const double h = x[i + 1] - x[i], l = x[i + 1] - t, r = t - x[i];
     return m[i] * l * l * l / (6 * h) + m[i + 1] * r * r * r / (6 * h) +
            (y[i] / h - m[i] * h / 6) * l + (y[i + 1] / h - m[i + 1] * h / 6) * r;
@@ -93,21 +98,18 @@ TEST(Spline, RandomKnotsMatchADoublePrecisionSolution) {
     SCOPED_TRACE(trial);
     const int knots = 3 + trial * 4;
     std::vector<float> xf, yf;
-    std::vector<double> xd, yd;
     float x = static_cast<float>(rand() % 100) / 10.0f;
     for (int i = 0; i < knots; ++i) {
       xf.push_back(x);
       yf.push_back(static_cast<float>(rand() % 2000 - 1000) / 100.0f);
-      xd.push_back(xf.back());
-      yd.push_back(yf.back());
       x += 0.25f + static_cast<float>(rand() % 300) / 100.0f;
     }
     Curve k;
     ASSERT_TRUE(k.Knots(xf, yf));
-    const DoubleSpline ref(xd, yd);
+    const DoubleSpline ref(xf, yf);
     for (int i = 0; i < knots; ++i) EXPECT_NEAR(k.At(xf[i]), yf[i], 1e-4) << "knot " << i;
     for (int s = 0; s <= 200; ++s) {
-      const double t = xd.front() + (xd.back() - xd.front()) * s / 200.0;
+      const double t = xf.front() + (static_cast<double>(xf.back()) - xf.front()) * s / 200.0;
       EXPECT_NEAR(k.At(static_cast<float>(t)), ref.At(static_cast<float>(t)), 2e-5) << "t " << t;
     }
   }
