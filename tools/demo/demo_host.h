@@ -57,5 +57,6 @@ class DemoHost {
 
 // Each scene shows one family at work; registered in demo_main.cpp.
 void SceneFiles(DemoHost& host);
+void ScenePowder(DemoHost& host);
 
 }  // namespace demo

@@ -14,6 +14,7 @@ struct Scene {
 // One row per scene, in the order they appear on the sheets.
 const Scene kScenes[] = {
     {"files", demo::SceneFiles},
+    {"powder", demo::ScenePowder},
 };
 
 }  // namespace
