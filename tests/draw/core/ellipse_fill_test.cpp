@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <math.h>
+#include <stdint.h>
 
 #include <string>
 #include <vector>
@@ -232,6 +233,38 @@ TEST(ImageEllipse, SourceColumnsRunIntoTheNeighbouringRow) {
   ImageEllipse(low.get(), 0, 0, 4, 4, src.get(), -1, 1, nullptr, 0, 0, 256);
   EXPECT_EQ(low.at(0, 2)[0], 0);  // reads before the buffer: skipped
   EXPECT_EQ(low.at(1, 2)[0], 9);
+}
+
+// With the destination as its own source, pixels already written are read
+// again: each column takes the lower memory row of a span pair first.
+TEST(ImageEllipse, OwnSourceSeesTheWalkOrder) {
+  GuardedSurface s(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) s.at(x, y)[0] = static_cast<BYTE>(10 * y + x);
+  ImageEllipse(s.get(), 0, 0, 4, 4, s.get(), 0, 1, nullptr, 0, 0, 256);
+  const int want[4][4] = {{0, 31, 32, 3}, {30, 31, 32, 33}, {30, 31, 32, 33}, {30, 31, 32, 33}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(s.at(x, y)[0], want[y][x]) << x << "," << y;
+}
+
+// Coordinates and sizes at the ends of the int range draw nothing out of
+// place and overflow nothing.
+TEST(Ellipse, ExtremeCoordinates) {
+  GuardedSurface dest(7, 5), source(8, 3), mask(4, 4);
+  mask.Fill(200, 200, 200);
+  const int far[] = {INT32_MIN, INT32_MIN + 1, -1000000, 1000000, INT32_MAX - 1, INT32_MAX};
+  for (int a : far)
+    for (int b : {0, 2, a}) {
+      ColorEllipse(dest.get(), a, b, 8, 6, 0xFFFFFF, mask.get(), b, a, 256);
+      ColorEllipse(dest.get(), b, a, 8, 6, 0xFFFFFF, nullptr, 0, 0, 256);
+      ImageEllipse(dest.get(), b, 1, 6, 6, source.get(), a, b, mask.get(), a, a, 256);
+      ImageEllipse(dest.get(), 1, b, 6, 6, source.get(), b, a, nullptr, 0, 0, 77);
+    }
+  for (size_t i = 0; i < dest.size(); ++i) ASSERT_EQ(dest.bytes()[i], 0) << i;
+  // A box far larger than the surface is cut to it: the whole surface is filled.
+  ColorEllipse(dest.get(), -200000, -200000, 400007, 400005, 0xFFFFFF, nullptr, 0, 0, 256);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) ASSERT_EQ(dest.at(x, y)[1], 255) << x << "," << y;
 }
 
 TEST(Ellipse, NullAndUnusableSurfacesDrawNothing) {
