@@ -62,7 +62,7 @@ TEST_F(ShapesDll, EllipseFillsAFourByFourBox) {
   free(s.pixels);
 }
 
-// The DLL draws from msvcrt's rand in the Part's order: seeding the shared
+// The DLL draws from msvcrt's rand in its fixed order: seeding the shared
 // generator here and replaying the model gives every field.
 TEST_F(ShapesDll, ParticleStepsDrawFromTheRuntimeGenerator) {
   QX_PROC(ptc_SetCondition);
