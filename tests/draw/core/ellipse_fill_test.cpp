@@ -252,8 +252,8 @@ TEST(ImageEllipse, OwnSourceSeesTheWalkOrder) {
 TEST(Ellipse, ExtremeCoordinates) {
   GuardedSurface dest(7, 5), source(8, 3), mask(4, 4);
   mask.Fill(200, 200, 200);
-  const int far[] = {INT32_MIN, INT32_MIN + 1, -1000000, 1000000, INT32_MAX - 1, INT32_MAX};
-  for (int a : far)
+  const int ends[] = {INT32_MIN, INT32_MIN + 1, -1000000, 1000000, INT32_MAX - 1, INT32_MAX};
+  for (int a : ends)
     for (int b : {0, 2, a}) {
       ColorEllipse(dest.get(), a, b, 8, 6, 0xFFFFFF, mask.get(), b, a, 256);
       ColorEllipse(dest.get(), b, a, 8, 6, 0xFFFFFF, nullptr, 0, 0, 256);
