@@ -168,9 +168,120 @@ int QX_API DrawOutlineText2(DibSurface* dst, const char* text, int length, const
 
 /* Ellipses */
 
+/* Fill the ellipse inscribed in the box (x, y, width, height) of dest with a
+ * colour, or with the pixels of source's box at (sourceX, sourceY). A mask
+ * (24-bit, blue byte = weight) is read from its box at (maskX, maskY);
+ * strength runs from 0 to 256. */
+void QX_API ColorEllipse(DibSurface* dest, int x, int y, int width, int height, COLORREF colour,
+                         DibSurface* mask, int maskX, int maskY, int strength);
+void QX_API ImageEllipse(DibSurface* dest, int x, int y, int width, int height, DibSurface* source,
+                         int sourceX, int sourceY, DibSurface* mask, int maskX, int maskY,
+                         int strength);
+
 /* ---- Particles (particle/) --------------------------------------------- */
 
+/* Behaviour flags of ParticleMatters.flags. */
+#define PTC_USER_POS 0x001u      /* born at (emitX, emitY) */
+#define PTC_BLOCKS 0x002u        /* a block set */
+#define PTC_LAYOUT_CENTRE 0x004u /* every home at the centre of area */
+#define PTC_LAYOUT_TOP 0x010u    /* block grid from the top-left, rows downward */
+#define PTC_LAYOUT_BOTTOM 0x040u /* block grid from the bottom-left, rows upward */
+#define PTC_EMIT_ALL 0x080u      /* emission cap = maxAlive at every step */
+#define PTC_EMIT_RAMP 0x100u     /* emission cap rises by 1 at every step */
+#define PTC_SCATTER_DIR 0x200u   /* birth offset along the launch direction */
+#define PTC_SCATTER_X 0x400u     /* birth offset along x */
+#define PTC_SCATTER_Y 0x800u     /* birth offset along y */
+
+/* One particle. Alive while life > 0. */
+typedef struct Particle {
+  int size;           /* current radius in pixels */
+  double x, y;        /* position, top-down image pixels */
+  double vx, vy;      /* velocity, pixels per second */
+  double life;        /* remaining life (a blend strength when drawn) */
+  int decay;          /* life loss per second */
+  int homeX, homeY;   /* birth point; for a block set the block's centre */
+  unsigned emitCount; /* emissions so far (counted while rebirthLimit != 0) */
+} Particle;
+
+/* One particle set, made by ptc_CreatePowder or ptc_CreateBltPowder and
+ * freed by ptc_DeleteParticleMatters. */
+typedef struct ParticleMatters {
+  int emitX, emitY;      /* emitter point for PTC_USER_POS */
+  unsigned flags;        /* PTC_* */
+  RECT area;             /* where block homes are laid out */
+  int aliveCount;        /* live particles */
+  int emitLimit;         /* cap on aliveCount that emission respects */
+  unsigned rebirthLimit; /* emissions per particle; 0 = without limit */
+  int count;             /* records in particles */
+  int maxAlive;          /* ceiling of aliveCount and emitLimit */
+  int sizeStart;         /* radius at birth; half-size of a block */
+  int sizeEnd;           /* radius when life reaches 0 */
+  int life;              /* life at birth */
+  int decayBase;         /* least life loss per second */
+  int speed;             /* launch speed, pixels per second */
+  double direction;      /* launch bearing in degrees, 0 = up, 90 = right */
+  int spread;            /* half-width of the launch fan in degrees */
+  double accelScale;     /* factor on the library-wide accelerations */
+  int scatter;           /* range of the random birth offset; 0 = none */
+  unsigned emitPercent;  /* chance in percent of emitting an eligible particle */
+  unsigned decayRandom;  /* random extra life loss, 0 to decayRandom */
+  int speedRandom;       /* range of the random speed divisor */
+  unsigned jitterX;      /* range of the per-step x velocity kick */
+  unsigned jitterY;      /* range of the per-step y velocity kick */
+  Particle* particles;   /* count records, owned by the set */
+} ParticleMatters;
+
+void QX_API ptc_SetCondition(double driftX, double driftY, double accelY, double accelX,
+                             int reseed);
+ParticleMatters* QX_API ptc_ReAllocMatters(ParticleMatters* set, int newCount);
+void QX_API ptc_DeleteParticleMatters(ParticleMatters* set);
+void QX_API ptc_Create(unsigned elapsedMs, ParticleMatters* set);
+int QX_API ptc_Move(unsigned elapsedMs, ParticleMatters* set);
+void QX_API ptc_AutoPos(ParticleMatters* set, int left, int top, int right, int bottom);
+void QX_API ptc_UserPos(ParticleMatters* set, int x, int y);
+
+ParticleMatters* QX_API ptc_CreatePowder(unsigned flags, unsigned rebirthLimit, int x, int y,
+                                         int count, int sizeStart, int sizeEnd, int life,
+                                         int decayBase, int speed, double direction, int spread,
+                                         double accelScale, int scatter, unsigned emitPercent,
+                                         unsigned decayRandom, int speedRandom, unsigned jitterX,
+                                         unsigned jitterY);
+ParticleMatters* QX_API ptc_CreateBltPowder(unsigned flags, unsigned rebirthLimit, int left,
+                                            int top, int right, int bottom, int maxAlive,
+                                            int blockHalfSize, int sizeEnd, int life,
+                                            int decayBase, int speed, double direction,
+                                            int spread, double accelScale, int scatter,
+                                            unsigned emitPercent, unsigned decayRandom,
+                                            int speedRandom, unsigned jitterX, unsigned jitterY);
+void QX_API ptc_RenderColorParticle(DibSurface* dest, ParticleMatters* set, COLORREF colour,
+                                    DibSurface* mask, int fade);
+void QX_API ptc_RenderImageParticle(ParticleMatters* set, DibSurface* dest, int destDx,
+                                    int destDy, DibSurface* source, int sourceDx, int sourceDy,
+                                    DibSurface* mask, int maskDx, int maskDy, int fade);
+void QX_API ptc_BlockBlt(ParticleMatters* set, DibSurface* dest, DibSurface* blockSource);
+void QX_API ptc_ColorEraseParticle(unsigned elapsedMs, ParticleMatters* set, DibSurface* dest,
+                                   COLORREF colour, DibSurface* mask, DibSurface* blockSource);
+void QX_API ptc_ImageEraseParticle(unsigned elapsedMs, ParticleMatters* set, DibSurface* dest,
+                                   DibSurface* source, DibSurface* mask,
+                                   DibSurface* blockSource);
+
 /* ---- Splines (spline/) ------------------------------------------------- */
+
+/* A natural cubic spline through segmentCount + 1 knots. Host-owned; all zero
+ * before its first InitSpline. */
+typedef struct SplineCurve {
+  int segmentCount; /* n segments, n + 1 knots */
+  float* knotX;     /* n + 1 abscissae, increasing, written by the host */
+  float* knotY;     /* n + 1 values, written by the host */
+  float* coefB;     /* n first-order coefficients (BuildSpline) */
+  float* coefC;     /* n second-order coefficients */
+  float* coefD;     /* n third-order coefficients */
+} SplineCurve;
+
+int QX_API InitSpline(SplineCurve* curve, int segmentCount);
+void QX_API DeleteSpline(SplineCurve* curve);
+void QX_API BuildSpline(SplineCurve* curve);
+float QX_API CalcSpline(SplineCurve* curve, float t);
 
 /* ---- Audio (audio/) ---------------------------------------------------- */
 
@@ -196,6 +307,25 @@ static_assert(sizeof(TEXTMETRICA) == 56, "TEXTMETRICA");
 static_assert(offsetof(TEXTMETRICA, tmAscent) == 4, "TEXTMETRICA.tmAscent");
 static_assert(sizeof(RECT) == 16, "RECT");
 #endif
+/* Particles and splines */
+static_assert(offsetof(Particle, x) == 8, "Particle.x");
+static_assert(offsetof(Particle, life) == 40, "Particle.life");
+static_assert(offsetof(Particle, decay) == 48, "Particle.decay");
+static_assert(offsetof(Particle, emitCount) == 60, "Particle.emitCount");
+static_assert(sizeof(Particle) == 64, "Particle");
+static_assert(offsetof(ParticleMatters, area) == 12, "ParticleMatters.area");
+static_assert(offsetof(ParticleMatters, aliveCount) == 28, "ParticleMatters.aliveCount");
+static_assert(offsetof(ParticleMatters, speed) == 64, "ParticleMatters.speed");
+static_assert(offsetof(ParticleMatters, direction) == 72, "ParticleMatters.direction");
+static_assert(offsetof(ParticleMatters, spread) == 80, "ParticleMatters.spread");
+static_assert(offsetof(ParticleMatters, accelScale) == 88, "ParticleMatters.accelScale");
+static_assert(offsetof(ParticleMatters, scatter) == 96, "ParticleMatters.scatter");
+static_assert(offsetof(ParticleMatters, jitterY) == 116, "ParticleMatters.jitterY");
+static_assert(offsetof(ParticleMatters, particles) == 120, "ParticleMatters.particles");
+static_assert(sizeof(ParticleMatters) == 128, "ParticleMatters");
+static_assert(offsetof(SplineCurve, knotX) == 4, "SplineCurve.knotX");
+static_assert(offsetof(SplineCurve, coefD) == 20, "SplineCurve.coefD");
+static_assert(sizeof(SplineCurve) == 24, "SplineCurve");
 #endif
 
 #endif

@@ -60,5 +60,6 @@ void SceneFiles(DemoHost& host);
 void SceneCaption(DemoHost& host);
 void SceneTransitions(DemoHost& host);
 void SceneEffects(DemoHost& host);
+void ScenePowder(DemoHost& host);
 
 }  // namespace demo

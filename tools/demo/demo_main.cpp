@@ -17,6 +17,7 @@ const Scene kScenes[] = {
     {"caption", demo::SceneCaption},
     {"transitions", demo::SceneTransitions},
     {"effects", demo::SceneEffects},
+    {"powder", demo::ScenePowder},
 };
 
 }  // namespace

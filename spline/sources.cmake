@@ -1,0 +1,1 @@
+qx_core_sources(spline.cpp)

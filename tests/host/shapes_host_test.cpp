@@ -1,0 +1,150 @@
+// Ellipses, particles and splines through qx_utility.dll loaded by name, with
+// the DLL's own C runtime generator (msvcrt's, shared with this program).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+#include "qx_utility.h"
+#include "tests/particle/core/particle_model.h"
+#include "tests/support/bmp_fixture.h"
+
+namespace {
+
+class ShapesDll : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { dll_ = LoadLibraryA("qx_utility.dll"); }
+  static void TearDownTestSuite() { FreeLibrary(dll_); }
+
+  template <class Fn>
+  static Fn Get(const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll_, name)));
+  }
+  static HMODULE dll_;
+};
+HMODULE ShapesDll::dll_ = nullptr;
+
+#define QX_PROC(name) auto name = Get<decltype(&::name)>(#name)
+
+TEST_F(ShapesDll, ExportsSitOnTheirOrdinals) {
+  ASSERT_NE(dll_, nullptr);
+  const struct {
+    const char* name;
+    int ordinal;
+  } rows[] = {{"ColorEllipse", 130},        {"ImageEllipse", 131},
+              {"ptc_SetCondition", 132},    {"ptc_CreatePowder", 133},
+              {"ptc_CreateBltPowder", 134}, {"ptc_ReAllocMatters", 135},
+              {"ptc_DeleteParticleMatters", 136}, {"ptc_RenderColorParticle", 137},
+              {"ptc_RenderImageParticle", 138},   {"ptc_BlockBlt", 139},
+              {"ptc_ImageEraseParticle", 140},    {"ptc_ColorEraseParticle", 141},
+              {"ptc_AutoPos", 142},         {"ptc_UserPos", 144},
+              {"ptc_Create", 145},          {"ptc_Move", 146},
+              {"InitSpline", 148},          {"DeleteSpline", 149},
+              {"BuildSpline", 150},         {"CalcSpline", 151}};
+  for (const auto& r : rows) {
+    FARPROC byName = GetProcAddress(dll_, r.name);
+    EXPECT_NE(byName, nullptr) << r.name;
+    EXPECT_EQ(byName, GetProcAddress(dll_, MAKEINTRESOURCEA(r.ordinal))) << r.name;
+  }
+}
+
+TEST_F(ShapesDll, EllipseFillsAFourByFourBox) {
+  QX_PROC(ColorEllipse);
+  DibSurface s;
+  qxtest::MakeHeapSurface(&s, 4, 4, 24, 3);
+  memset(s.pixels, 0, 48);
+  ColorEllipse(&s, 0, 0, 4, 4, RGB(255, 255, 255), nullptr, 0, 0, 256);
+  const char* expected[4] = {".##.", "####", "####", ".##."};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(s.pixels[(3 - y) * 12 + 3 * x] == 255, expected[y][x] == '#') << x << "," << y;
+  free(s.info);
+  free(s.pixels);
+}
+
+// The DLL draws from msvcrt's rand in its fixed order: seeding the shared
+// generator here and replaying the model gives every field.
+TEST_F(ShapesDll, ParticleStepsDrawFromTheRuntimeGenerator) {
+  QX_PROC(ptc_SetCondition);
+  QX_PROC(ptc_CreatePowder);
+  QX_PROC(ptc_CreateBltPowder);
+  QX_PROC(ptc_Create);
+  QX_PROC(ptc_Move);
+  QX_PROC(ptc_DeleteParticleMatters);
+  const ptcmodel::Conditions& k = ptcmodel::kConditions;
+  ptc_SetCondition(k.driftX, k.driftY, k.accelY, k.accelX, 0);
+  for (const ptcmodel::SequenceCase& c : ptcmodel::kSequenceCases) {
+    SCOPED_TRACE(c.name);
+    ParticleMatters* set =
+        c.blocks ? ptc_CreateBltPowder(c.flags, c.rebirthLimit, 0, 0, 48, 32, c.count, c.sizeStart,
+                                       c.sizeEnd, c.life, c.decayBase, c.speed, c.direction,
+                                       c.spread, c.accelScale, c.scatter, c.emitPercent,
+                                       c.decayRandom, c.speedRandom, c.jitterX, c.jitterY)
+                 : ptc_CreatePowder(c.flags, c.rebirthLimit, 31, 17, c.count, c.sizeStart,
+                                    c.sizeEnd, c.life, c.decayBase, c.speed, c.direction, c.spread,
+                                    c.accelScale, c.scatter, c.emitPercent, c.decayRandom,
+                                    c.speedRandom, c.jitterX, c.jitterY);
+    ASSERT_NE(set, nullptr);
+    ptcmodel::Model want = ptcmodel::Model::Of(*set);
+    ptcmodel::Msvcrt model{2026};
+    srand(2026);
+    for (const ptcmodel::Step& step : ptcmodel::kSteps) {
+      if (step.emit) {
+        ptc_Create(step.elapsed, set);
+        want.Emit(step.elapsed, model);
+      } else {
+        EXPECT_EQ(ptc_Move(step.elapsed, set), want.Move(step.elapsed, model, k));
+      }
+      ptcmodel::ExpectSame(*set, want);
+    }
+    ptcmodel::Msvcrt next = model;
+    EXPECT_EQ(rand(), next.Next()) << "draws taken";
+    ptc_DeleteParticleMatters(set);
+  }
+  ptc_SetCondition(0, 0, 0, 0, 0);
+}
+
+// In a 32-bit process these arrays cannot be had: nothing is created.
+TEST_F(ShapesDll, AllocationFailuresLeaveNothing) {
+  QX_PROC(ptc_CreatePowder);
+  QX_PROC(ptc_CreateBltPowder);
+  QX_PROC(ptc_ReAllocMatters);
+  QX_PROC(InitSpline);
+  EXPECT_EQ(ptc_CreatePowder(0, 0, 0, 0, 40000000, 8, 0, 256, 1, 1, 0, 0, 1, 0, 100, 0, 0, 0, 0),
+            nullptr);
+  EXPECT_EQ(ptc_CreateBltPowder(PTC_LAYOUT_TOP, 1, 0, 0, 40000, 4000, 4, 1, 0, 256, 1, 1, 0, 0, 1,
+                                0, 100, 0, 0, 0, 0),
+            nullptr);
+  ParticleMatters* set =
+      ptc_CreatePowder(0, 0, 0, 0, 4, 8, 0, 256, 1, 1, 0, 0, 1, 0, 100, 0, 0, 0, 0);
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(ptc_ReAllocMatters(set, 8), set);
+  EXPECT_EQ(ptc_ReAllocMatters(set, 40000000), nullptr);  // and the set is gone
+  SplineCurve curve;
+  memset(&curve, 0, sizeof curve);
+  EXPECT_EQ(InitSpline(&curve, 400000000), 0);
+  const SplineCurve zero = {};
+  EXPECT_EQ(memcmp(&curve, &zero, sizeof curve), 0);
+}
+
+TEST_F(ShapesDll, SplineWorkedExample) {
+  QX_PROC(InitSpline);
+  QX_PROC(BuildSpline);
+  QX_PROC(CalcSpline);
+  QX_PROC(DeleteSpline);
+  SplineCurve curve;
+  memset(&curve, 0, sizeof curve);
+  ASSERT_EQ(InitSpline(&curve, 2), 1);
+  const float xs[3] = {0, 1, 2}, ys[3] = {0, 1, 0};
+  memcpy(curve.knotX, xs, sizeof xs);
+  memcpy(curve.knotY, ys, sizeof ys);
+  BuildSpline(&curve);
+  EXPECT_EQ(CalcSpline(&curve, 0.5f), 0.6875f);
+  EXPECT_EQ(CalcSpline(&curve, 1.5f), 0.6875f);
+  EXPECT_EQ(CalcSpline(&curve, 1.0f), 1.0f);
+  EXPECT_EQ(CalcSpline(&curve, -1.0f), -1.0f);
+  DeleteSpline(&curve);
+  EXPECT_EQ(curve.knotX, nullptr);
+}
+
+}  // namespace
