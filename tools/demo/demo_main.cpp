@@ -14,10 +14,10 @@ struct Scene {
 // One row per scene, in the order they appear on the sheets.
 const Scene kScenes[] = {
     {"files", demo::SceneFiles},
-    {"caption", demo::SceneCaption},
     {"transitions", demo::SceneTransitions},
     {"effects", demo::SceneEffects},
     {"powder", demo::ScenePowder},
+    {"caption", demo::SceneCaption},
 };
 
 }  // namespace
