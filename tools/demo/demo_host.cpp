@@ -51,6 +51,15 @@ void DemoHost::AddFrame(const DibSurface& frame, const std::string& label) {
   sheets_.back().frames.push_back(std::move(f));
 }
 
+void Paint(DibSurface& surface, const std::function<void(int x, int y, BYTE* bgr)>& pixel) {
+  const BITMAPINFOHEADER& h = surface.info->bmiHeader;
+  const int stride = DemoHost::BytesPerLineOf(h);
+  for (int y = 0; y < h.biHeight; ++y) {
+    BYTE* row = surface.pixels + static_cast<size_t>(h.biHeight - 1 - y) * stride;
+    for (int x = 0; x < h.biWidth; ++x) pixel(x, y, row + 3 * x);
+  }
+}
+
 int DemoHost::BytesPerLineOf(const BITMAPINFOHEADER& h) { return ((h.biWidth * h.biBitCount + 31) >> 3) & ~3; }
 
 std::vector<std::string> DemoHost::WriteSheets() {

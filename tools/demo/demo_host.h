@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ class DemoHost {
   HDC screen_;
   std::vector<Sheet> sheets_;
 };
+
+// Paints every pixel of a 24-bit surface: `pixel` gets the image coordinates
+// (y downward) and the pixel's blue, green and red bytes to fill.
+void Paint(DibSurface& surface, const std::function<void(int x, int y, BYTE* bgr)>& pixel);
 
 // Each scene shows one family at work; registered in demo_main.cpp.
 void SceneFiles(DemoHost& host);

@@ -11,20 +11,15 @@ namespace {
 
 constexpr int kW = 200, kH = 150;
 
-template <class Pixel>
-void Paint(DibSurface& s, Pixel pixel) {
-  const BITMAPINFOHEADER& h = s.info->bmiHeader;
-  const int stride = DemoHost::BytesPerLineOf(h);
-  for (int y = 0; y < h.biHeight; ++y) {
-    BYTE* row = s.pixels + static_cast<size_t>(h.biHeight - 1 - y) * stride;
-    for (int x = 0; x < h.biWidth; ++x) {
-      int r, g, b;
-      pixel(x, y, &r, &g, &b);
-      row[3 * x] = static_cast<BYTE>(b);
-      row[3 * x + 1] = static_cast<BYTE>(g);
-      row[3 * x + 2] = static_cast<BYTE>(r);
-    }
-  }
+// The scene's pictures are written as red, green and blue values.
+void PaintRgb(DibSurface& s, void (*pixel)(int x, int y, int* r, int* g, int* b)) {
+  Paint(s, [pixel](int x, int y, BYTE* p) {
+    int r, g, b;
+    pixel(x, y, &r, &g, &b);
+    p[0] = static_cast<BYTE>(b);
+    p[1] = static_cast<BYTE>(g);
+    p[2] = static_cast<BYTE>(r);
+  });
 }
 
 double Distance(int x, int y, double cx, double cy) { return sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)); }
@@ -49,7 +44,7 @@ void SceneEffects(DemoHost& host) {
   host.NewSurface(&work, kW, kH);
 
   // Start: an evening sky over dark hills with a sun.
-  Paint(start, [](int x, int y, int* r, int* g, int* b) {
+  PaintRgb(start, [](int x, int y, int* r, int* g, int* b) {
     const double t = y / double(kH - 1);
     *r = static_cast<int>(40 + 200 * t);
     *g = static_cast<int>(60 + 90 * t);
@@ -58,7 +53,7 @@ void SceneEffects(DemoHost& host) {
     if (y > 110 + 12 * sin(x / 17.0)) *r = 30, *g = 70 + x % 7, *b = 40;
   });
   // End: a green and violet checkerboard with diagonal bands.
-  Paint(end, [](int x, int y, int* r, int* g, int* b) {
+  PaintRgb(end, [](int x, int y, int* r, int* g, int* b) {
     const bool on = ((x / 25) + (y / 25)) % 2 == 0;
     const int band = ((x + y) / 10) % 2 ? 30 : 0;
     *r = (on ? 60 : 150) + band;
@@ -66,12 +61,12 @@ void SceneEffects(DemoHost& host) {
     *b = (on ? 80 : 200) + band;
   });
   // Mask: a radial gradient from the centre out, in the blue byte (grey).
-  Paint(mask, [](int x, int y, int* r, int* g, int* b) {
+  PaintRgb(mask, [](int x, int y, int* r, int* g, int* b) {
     const double d = Distance(x, y, kW / 2.0, kH / 2.0) / Distance(0, 0, kW / 2.0, kH / 2.0);
     *r = *g = *b = static_cast<int>(255 * d);
   });
   // Sprite: a yellow disc with a red ring and a white bar, on black.
-  Paint(sprite, [](int x, int y, int* r, int* g, int* b) {
+  PaintRgb(sprite, [](int x, int y, int* r, int* g, int* b) {
     const double d = Distance(x, y, 70, 75);
     *r = *g = *b = 0;
     if (d < 30) *r = 250, *g = 210, *b = 40;

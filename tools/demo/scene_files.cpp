@@ -6,20 +6,6 @@
 #include "tools/demo/demo_host.h"
 
 namespace demo {
-namespace {
-
-void Paint(DibSurface& s, BYTE (*pixel)(int x, int y, int channel)) {
-  const BITMAPINFOHEADER& h = s.info->bmiHeader;
-  const int stride = DemoHost::BytesPerLineOf(h);
-  for (int y = 0; y < h.biHeight; ++y) {
-    BYTE* row = s.pixels + static_cast<size_t>(h.biHeight - 1 - y) * stride;
-    for (int x = 0; x < h.biWidth; ++x)
-      for (int c = 0; c < 3; ++c) row[3 * x + c] = pixel(x, y, c);
-  }
-}
-
-}  // namespace
-
 void SceneFiles(DemoHost& host) {
   auto saveBitmap = host.Proc<decltype(&SaveBitmapData)>("SaveBitmapData");
   auto loadSection = host.Proc<decltype(&LoadDIBSection)>("LoadDIBSection");
@@ -31,12 +17,14 @@ void SceneFiles(DemoHost& host) {
   DibSurface gradient, checker;
   host.NewSurface(&gradient, kW, kH);
   host.NewSurface(&checker, kW, kH);
-  Paint(gradient, [](int x, int y, int c) -> BYTE {
-    return static_cast<BYTE>(c == 0 ? x * 255 / (kW - 1) : c == 1 ? y * 255 / (kH - 1) : 128);
+  Paint(gradient, [](int x, int y, BYTE* p) {
+    p[0] = static_cast<BYTE>(x * 255 / (kW - 1));
+    p[1] = static_cast<BYTE>(y * 255 / (kH - 1));
+    p[2] = 128;
   });
-  Paint(checker, [](int x, int y, int c) -> BYTE {
+  Paint(checker, [](int x, int y, BYTE* p) {
     const bool on = ((x / 20) + (y / 20)) % 2 == 0;
-    return static_cast<BYTE>(on ? (c == 2 ? 230 : 60) : (c == 0 ? 200 : 40));
+    for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(on ? (c == 2 ? 230 : 60) : (c == 0 ? 200 : 40));
   });
   if (!saveBitmap("gradient.bmp", &gradient) || !saveBitmap("checker.bmp", &checker))
     DemoHost::Fail("SaveBitmapData failed");

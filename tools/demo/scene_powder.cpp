@@ -14,16 +14,6 @@ namespace {
 
 constexpr int kW = 160, kH = 120;
 
-void Paint(DibSurface& s, BYTE (*pixel)(int x, int y, int channel)) {
-  const BITMAPINFOHEADER& h = s.info->bmiHeader;
-  const int stride = DemoHost::BytesPerLineOf(h);
-  for (int y = 0; y < h.biHeight; ++y) {
-    BYTE* row = s.pixels + static_cast<size_t>(h.biHeight - 1 - y) * stride;
-    for (int x = 0; x < h.biWidth; ++x)
-      for (int c = 0; c < 3; ++c) row[3 * x + c] = pixel(x, y, c);
-  }
-}
-
 // Rings round the centre over a diagonal gradient.
 BYTE Picture(int x, int y, int c) {
   const double dx = x - kW / 2.0, dy = y - kH / 2.0;
@@ -59,8 +49,13 @@ void ScenePowder(DemoHost& host) {
   host.NewSurface(&picture, kW, kH);
   host.NewSurface(&night, kW, kH);
   host.NewSurface(&work, kW, kH);
-  Paint(picture, Picture);
-  Paint(night, Night);
+  auto channels = [](BYTE (*f)(int, int, int)) {
+    return [f](int x, int y, BYTE* p) {
+      for (int c = 0; c < 3; ++c) p[c] = f(x, y, c);
+    };
+  };
+  Paint(picture, channels(Picture));
+  Paint(night, channels(Night));
 
   // The picture breaks into 8 x 8 blocks that fall away under gravity; each
   // block flies once (rebirth limit 1) and fades as its life runs out.

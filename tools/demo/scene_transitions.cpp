@@ -15,16 +15,6 @@ constexpr int kW = 160, kH = 120;
 
 BYTE Clamp(double v) { return static_cast<BYTE>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
-template <class Pixel>
-void Paint(DibSurface& s, Pixel pixel) {
-  const BITMAPINFOHEADER& h = s.info->bmiHeader;
-  const int stride = DemoHost::BytesPerLineOf(h);
-  for (int y = 0; y < h.biHeight; ++y) {
-    BYTE* row = s.pixels + static_cast<size_t>(h.biHeight - 1 - y) * stride;
-    for (int x = 0; x < h.biWidth; ++x) pixel(x, y, row + 3 * x);  // blue, green, red
-  }
-}
-
 // A daytime sky fading to orange at the horizon, a sun, green hills.
 void PaintStart(DibSurface& s) {
   Paint(s, [](int x, int y, BYTE* p) {
