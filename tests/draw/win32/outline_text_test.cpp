@@ -39,6 +39,8 @@ void AddDotFont(ScriptedFont& font) {
   AddDot(font, '\r', 2);
   AddDot(font, 0x93, 4);
   AddDot(font, kKanji, 12);
+  AddDot(font, ' ', 4);
+  font.glyphs[' '].noInk = true;  // measured, but the glyph request gives size 0
 }
 
 struct Draw {
@@ -71,7 +73,7 @@ struct LayoutCase {
 const RECT kRect = {2, 3, 40, 45};
 const UINT kBreak = DT_WORDBREAK;
 
-// tmHeight 10; widths a 5, b 7, W 50, LF 3, CR 2, kanji 12.
+// tmHeight 10; widths a 5, b 7, W 50, LF 3, CR 2, kanji 12, space 4 (no ink).
 // clang-format off
 const LayoutCase kLayouts[] = {
     {"length 0", "ab", 0, kRect, 0, 0, 0, {}, 10},
@@ -97,6 +99,8 @@ const LayoutCase kLayouts[] = {
      {{'a', 2, 3}, {'a', 7, 3}}, 10},
     {"spacing counted in the break test", "aa", -1, {2, 3, 13, 45}, kBreak, 1, 0,
      {{'a', 2, 3}, {'a', 2, 13}}, 20},
+    {"wrap at right adds line spacing", "aaaa", -1, {2, 3, 13, 45}, kBreak, 0, 3,
+     {{'a', 2, 3}, {'a', 7, 3}, {'a', 2, 16}, {'a', 7, 16}}, 23},
     {"spacings move pen and lines", "ab\na", -1, kRect, kBreak, 3, 2,
      {{'a', 2, 3}, {'b', 10, 3}, {'a', 2, 15}}, 22},
     {"negative spacings", "ab\na", -1, kRect, kBreak, -1, -2,
@@ -115,6 +119,8 @@ const LayoutCase kLayouts[] = {
      {{'a', 2, 3}, {'a', 2, 13}, {'a', 2, 23}}, 30},
     {"first line past bottom", "ab", -1, {2, 3, 40, 12}, 0, 0, 0, {}, 0},
     {"wrap into bottom", "aaaa", -1, {2, 3, 16, 22}, kBreak, 0, 0, {{'a', 2, 3}, {'a', 7, 3}}, 10},
+    {"a glyph without ink still advances the pen", "a b", -1, kRect, 0, 0, 0,
+     {{'a', 2, 3}, {'b', 11, 3}}, 10},
     {"double-byte advances once", "\x93\xfa" "a", -1, kRect, 0, 0, 0,
      {{kKanji, 2, 3}, {'a', 14, 3}}, 10},
     {"lead byte at the last counted byte", "a\x93\xfa", 2, kRect, 0, 0, 0,
