@@ -47,14 +47,12 @@ extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, i
   if (!qx::ViewSurface(dst, &d) || !qx::ViewSurface(src, &s) || !qx::ViewSurface(mask, &m))
     return;
   if (d.bitCount != 24) return;
-  // A mask other than 8-bit is read three bytes a pixel; one of fewer than 24
-  // bits would be read past its rows.
   const int maskStep = m.bitCount == 8 ? 1 : 3;
-  if (maskStep == 3 && m.bitCount < 24) return;
   qx::ClipEntry e[3] = {qx::ClipEntryOf(d, x, y), qx::ClipEntryOf(s, srcX, srcY),
                         qx::ClipEntryOf(m, maskX, maskY)};
   if (!qx::ClipRects(&width, &height, e, 3)) return;
   if (width <= 0 || height <= 0) return;
+  if (!qx::MaskReadsInside(m, e[2].x, e[2].y, width, height, maskStep)) return;
   BYTE* out = qx::RowStart(d, e[0].x, e[0].y, height);
   const BYTE* in = qx::RowStart(s, e[1].x, e[1].y, height);
   const BYTE* weights = qx::RowStart(m, e[2].x, e[2].y, height);

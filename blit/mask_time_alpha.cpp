@@ -40,14 +40,12 @@ extern "C" void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width
       !qx::ViewSurface(mask, &m))
     return;
   if (d.bitCount != 24) return;
-  // A mask other than 8-bit is read three bytes a pixel; one of fewer than 24
-  // bits would be read past its rows.
   const int maskStep = m.bitCount == 8 ? 1 : 3;
-  if (maskStep == 3 && m.bitCount < 24) return;
   qx::ClipEntry e[4] = {qx::ClipEntryOf(d, x, y), qx::ClipEntryOf(a, startX, startY),
                         qx::ClipEntryOf(b, endX, endY), qx::ClipEntryOf(m, maskX, maskY)};
   if (!qx::ClipRects(&width, &height, e, 4)) return;
   if (width <= 0 || height <= 0) return;
+  if (!qx::MaskReadsInside(m, e[3].x, e[3].y, width, height, maskStep)) return;
   BYTE* out = qx::RowStart(d, e[0].x, e[0].y, height);
   const BYTE* p = qx::RowStart(a, e[1].x, e[1].y, height);
   const BYTE* q = qx::RowStart(b, e[2].x, e[2].y, height);

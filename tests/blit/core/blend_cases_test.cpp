@@ -246,8 +246,9 @@ TEST(MaskAlphaBlt, NegativeDestinationShiftsSourceAndMask) {
   blendtest::ExpectBytes(expected, dst, "shifted");
 }
 
-// A mask of 1, 4 or 16 bits would be read three bytes a pixel past its rows:
-// such masks draw nothing (the sanitizers watch the reads).
+// A full-width mask of 1, 4 or 16 bits, stepped three bytes a pixel, would be
+// read past the end of its rows: such calls draw nothing (the sanitizers watch
+// the reads).
 TEST(MaskTransitions, NarrowMasksDrawNothing) {
   for (int bits : {1, 4, 16})
     for (bool mmx : {true, false}) {
@@ -258,6 +259,53 @@ TEST(MaskTransitions, NarrowMasksDrawNothing) {
       MaskAlphaBlt(dst.get(), 0, 0, 9, 3, src.get(), 0, 0, mask.get(), 0, 0);
       MaskTimeAlphaBlt(dst.get(), 0, 0, 9, 3, src.get(), 0, 0, src.get(), 0, 0, mask.get(), 0, 0, 300);
       blendtest::ExpectBytes(before, dst, "destination");
+    }
+}
+
+// Any mask other than 8-bit is stepped three bytes a pixel and weighs by the
+// first byte of each step. On a mask of fewer than 24 bits that holds as long
+// as the last byte read lies inside the pixel rows, even when the reads of a
+// row run on into the next one.
+TEST(MaskTransitions, NarrowMasksAreSteppedThreeBytesWhileTheReadsStayInside) {
+  struct Case {
+    const char* name;
+    int bits, maskW, maskH, x, y, w, h;
+    bool draws;
+  };
+  const Case cases[] = {
+      {"16-bit, 28 bytes of 60-byte rows", 16, 30, 2, 0, 0, 10, 2, true},
+      {"16-bit, rows run on into the next", 16, 12, 3, 0, 1, 12, 2, true},
+      {"16-bit, top row passes the end", 16, 12, 3, 0, 0, 12, 3, false},
+      {"4-bit, last read is the last byte", 4, 64, 2, 8, 0, 10, 2, true},
+      {"4-bit, one step too many", 4, 64, 2, 8, 0, 11, 2, false},
+      {"1-bit from column 8", 1, 100, 1, 8, 0, 5, 1, true},
+      {"1-bit, last read is the last byte", 1, 100, 1, 0, 0, 6, 1, true},
+      {"1-bit, one step too many", 1, 100, 1, 0, 0, 7, 1, false},
+  };
+  for (const Case& c : cases)
+    for (bool mmx : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << (mmx ? "mmx" : "plain"));
+      Surface mask(c.maskW, c.maskH, c.bits, Rng());
+      Surface dst(c.w, c.h, 24, Rng()), a(c.w, c.h, 24, Rng()), b(c.w, c.h, 24, Rng());
+      const std::vector<uint8_t> m = mask.Bytes(), before = dst.Bytes(), start = a.Bytes(),
+                                 end = b.Bytes();
+      std::vector<uint8_t> blended = before, timed = before;
+      if (c.draws)
+        for (int j = 0; j < c.h; ++j)
+          for (int i = 0; i < c.w; ++i) {
+            const int weight = m[mask.Offset(c.x, c.y + j) + 3 * i];
+            const size_t o = dst.Offset(i, j);
+            for (int k = 0; k < 3; ++k) {
+              blended[o + k] = blendtest::MaskPlain(before[o + k], start[o + k], weight, 256);
+              timed[o + k] = blendtest::TimePlain(start[o + k], end[o + k], weight, 300);
+            }
+          }
+      PathGuard path(mmx);
+      MaskAlphaBlt(dst.get(), 0, 0, c.w, c.h, a.get(), 0, 0, mask.get(), c.x, c.y);
+      blendtest::ExpectBytes(blended, dst, "MaskAlphaBlt");
+      MaskTimeAlphaBlt(dst.get(), 0, 0, c.w, c.h, a.get(), 0, 0, b.get(), 0, 0, mask.get(), c.x,
+                       c.y, 300);
+      blendtest::ExpectBytes(c.draws ? timed : blended, dst, "MaskTimeAlphaBlt");
     }
 }
 
