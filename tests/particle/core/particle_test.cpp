@@ -163,6 +163,7 @@ TEST_F(Particles, BlockSetsWithoutAWholeCountAreNotCreated) {
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->count, 0);
   ptc_Create(10, none.get());
+  EXPECT_EQ(none->emitLimit, 4);  // the cap is lifted all the same
   EXPECT_EQ(ptc_Move(10, none.get()), 0);
 }
 
