@@ -109,10 +109,12 @@ extern "C" void QX_API ptc_UserPos(ParticleMatters* set, int x, int y) {
 }
 
 extern "C" void QX_API ptc_Create(unsigned elapsedMs, ParticleMatters* set) {
-  if (set == nullptr || set->particles == nullptr) return;
+  if (set == nullptr) return;
   if (set->aliveCount >= set->maxAlive || elapsedMs == 0) return;
   if (set->flags & PTC_EMIT_ALL) set->emitLimit = set->maxAlive;
   if ((set->flags & PTC_EMIT_RAMP) && set->emitLimit < set->maxAlive) ++set->emitLimit;
+  // The cap moves even for a set without particles (resized to 0).
+  if (set->particles == nullptr) return;
 
   // Divisors of the random ranges, wide enough that the largest ranges do not
   // wrap to 0. A speed range of -1 leaves no room for a random part: the

@@ -198,6 +198,9 @@ const SequenceCase kSequenceCases[] = {
      80, 200.0, 90, -0.5, -3, 90, 0x80000001u, -4, 0, 7},
     {"point, scatter y, full decay range", false, PTC_EMIT_ALL | PTC_SCATTER_Y, 0, 4, 3, 3, 256, 0,
      60, 0.0, 10, 1.0, 2, 100, 0xFFFFFFFFu, -1, 1, 1},
+    // 2 x 25 / 7: fan steps that are not whole degrees (a floating-point division).
+    {"point, fan steps of a fraction of a degree", false, PTC_EMIT_ALL | PTC_SCATTER_DIR, 0, 7, 5, 1,
+     256, 60, 90, 120.0, 25, 1.0, 3, 80, 40, 6, 2, 3},
     {"blocks from the top, scatter y", true, PTC_LAYOUT_TOP | PTC_EMIT_RAMP | PTC_SCATTER_Y, 1, 4,
      8, 0, 256, 30, 150, 90.0, 30, 2.0, 4, 60, 50, 3, 4, 4},
     {"blocks from the bottom", true, PTC_LAYOUT_BOTTOM | PTC_EMIT_ALL, 0, 5, 8, 2, 256, 100, 90,

@@ -163,6 +163,7 @@ TEST_F(Particles, BlockSetsWithoutAWholeCountAreNotCreated) {
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->count, 0);
   ptc_Create(10, none.get());
+  EXPECT_EQ(none->emitLimit, 4);  // the cap is lifted all the same
   EXPECT_EQ(ptc_Move(10, none.get()), 0);
 }
 
@@ -374,7 +375,7 @@ TEST_F(Particles, RenderersDrawThroughTheEllipseFills) {
   SetPtr set = PointSet(4);
   Particle* p = set->particles;
   const Particle live[] = {
-      {5, 12.7, 9.2, 0, 0, 256, 0, 10, 11, 0},  {4, 30.1, 20.9, 0, 0, 128, 0, 25, 12, 0},
+      {5, 12.7, 9.2, 0, 0, 256, 0, 10, 11, 0},  {4, 30.1, 20.9, 0, 0, 128.9, 0, 25, 12, 0},
       {3, 6.0, 28.5, 0, 0, 0, 0, 20, 20, 0},    // dead: not drawn
       {0, 20.0, 20.0, 0, 0, 200, 0, 20, 20, 0},  // size 0: nothing
   };

@@ -115,6 +115,30 @@ TEST(Spline, RandomKnotsMatchADoublePrecisionSolution) {
   }
 }
 
+// The b coefficients take 1/3 and 1/6 rounded to single precision. These
+// knots make every product exact, so the one rounding at the store shows
+// the constants: with 1/3 and 1/6 in double the floats come out different.
+TEST(Spline, FirstOrderTermUsesSinglePrecisionThirdAndSixth) {
+  struct Row {
+    const char* name;
+    std::vector<float> x, y;
+    int segment;
+    float b;
+  } rows[] = {
+      // M = {0, 0.5, 0}: b[1] = 0.5 - 2 x 0.5 x third.
+      {"third", {0, 1, 3}, {-3, -3, -2}, 1, 0.5f - 0.33333334f},
+      // M = {0, 0.6f, 0}: b[0] = -4 x 0.6f x sixth.
+      {"sixth", {0, 4, 5}, {-3, -3, -2}, 0,
+       static_cast<float>(-4.0 * static_cast<double>(0.6f) * static_cast<double>(0.16666667f))},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Curve k;
+    ASSERT_TRUE(k.Knots(r.x, r.y));
+    EXPECT_EQ(k.c.coefB[r.segment], r.b);
+  }
+}
+
 TEST(Spline, OneSegmentIsAStraightLine) {
   Curve k;
   ASSERT_TRUE(k.Knots({2, 6}, {1, 3}));
