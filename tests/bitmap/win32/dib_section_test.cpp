@@ -173,6 +173,7 @@ TEST_F(DibSection, RefusalsAndMissingFiles) {
       {"reserved word", [](BmpImage& i) { i.file.bfReserved2 = 9; }, 0, true},
       {"negative height", [](BmpImage& i) { i.info.biHeight = -7; }, 0, true},
       {"stride product wraps", [](BmpImage& i) { i.info.biWidth = 0x40000000; }, 0, true},
+      {"no rows", [](BmpImage& i) { i.info.biHeight = 0; }, 0, true},  // no box either
       {"pixels cut short", [](BmpImage&) {}, 3, false},
       {"offset past the end", [](BmpImage& i) { i.file.bfOffBits = 5000; }, 0, false},
       {"only a file header", [](BmpImage&) {}, 1000, false},
@@ -192,6 +193,14 @@ TEST_F(DibSection, RefusalsAndMissingFiles) {
       EXPECT_TRUE(qxtest::IsAllZero(surface_));
     }
   }
+
+  // An empty file opens but holds no headers: refused, and the record zeroed.
+  const std::string empty = qxtest::TempPath("empty.bmp");
+  qxtest::WriteFile(empty, {});
+  surface_.fileHeader.bfType = 19778;
+  surface_.fileHeader.bfSize = 99;
+  EXPECT_EQ(LoadDIBSection(screen_, empty.c_str(), &surface_), 0);
+  EXPECT_TRUE(qxtest::IsAllZero(surface_));
 }
 
 TEST_F(DibSection, DeleteTwiceReleasesOnce) {
