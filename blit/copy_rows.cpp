@@ -22,30 +22,24 @@ inline void Copy4Pixels(BYTE* d, const BYTE* s) {
       : "memory", "mm0", "mm1");
 }
 
-// Four groups in one step, each read and then written before the next is
-// read: on a row copied onto itself a group sees what the one before it wrote,
-// exactly as group by group.
+// Four groups at once (48 bytes): all are read before any is written.
 inline void Copy16Pixels(BYTE* d, const BYTE* s) {
   __asm__ volatile(
       "movq (%1), %%mm0\n\t"
-      "movd 8(%1), %%mm1\n\t"
+      "movq 8(%1), %%mm1\n\t"
+      "movq 16(%1), %%mm2\n\t"
+      "movq 24(%1), %%mm3\n\t"
+      "movq 32(%1), %%mm4\n\t"
+      "movq 40(%1), %%mm5\n\t"
       "movq %%mm0, (%0)\n\t"
-      "movd %%mm1, 8(%0)\n\t"
-      "movq 12(%1), %%mm2\n\t"
-      "movd 20(%1), %%mm3\n\t"
-      "movq %%mm2, 12(%0)\n\t"
-      "movd %%mm3, 20(%0)\n\t"
-      "movq 24(%1), %%mm4\n\t"
-      "movd 32(%1), %%mm5\n\t"
-      "movq %%mm4, 24(%0)\n\t"
-      "movd %%mm5, 32(%0)\n\t"
-      "movq 36(%1), %%mm6\n\t"
-      "movd 44(%1), %%mm7\n\t"
-      "movq %%mm6, 36(%0)\n\t"
-      "movd %%mm7, 44(%0)"
+      "movq %%mm1, 8(%0)\n\t"
+      "movq %%mm2, 16(%0)\n\t"
+      "movq %%mm3, 24(%0)\n\t"
+      "movq %%mm4, 32(%0)\n\t"
+      "movq %%mm5, 40(%0)"
       :
       : "r"(d), "r"(s)
-      : "memory", "mm0", "mm1", "mm2", "mm3", "mm4", "mm5", "mm6", "mm7");
+      : "memory", "mm0", "mm1", "mm2", "mm3", "mm4", "mm5");
 }
 
 }  // namespace
@@ -55,11 +49,18 @@ void CopyRows(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, in
     BYTE* d = dst;
     const BYTE* s = src;
     int count = width;
-    while (count > 15) {
-      Copy16Pixels(d, s);
-      d += 48;
-      s += 48;
-      count -= 16;
+    // Four groups are read before any is written, which is the same as group
+    // by group unless the destination lies less than four groups to the right
+    // of the source in the same memory (a row copied onto itself): then a
+    // group has to read what the ones before it wrote.
+    const uintptr_t ahead = reinterpret_cast<uintptr_t>(d) - reinterpret_cast<uintptr_t>(s);
+    if (ahead == 0 || ahead >= 48) {
+      while (count > 15) {
+        Copy16Pixels(d, s);
+        d += 48;
+        s += 48;
+        count -= 16;
+      }
     }
     while (count > 3) {
       Copy4Pixels(d, s);
