@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/override.h"
 #include "platform/user.h"
 #include "qx_utility.h"
@@ -50,9 +51,11 @@ struct Box {
   std::string text, caption;
   UINT type = 0;
   int shown = 0;
+  HWND owner = reinterpret_cast<HWND>(1);
 };
 Box box;
-int WINAPI CaptureMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
+int WINAPI CaptureMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  box.owner = owner;
   box.text = text != nullptr ? text : "";
   box.caption = caption != nullptr ? caption : "";
   box.type = type;
@@ -266,8 +269,16 @@ HBITMAP WINAPI FailingCreateDIBSection(HDC, const BITMAPINFO*, UINT, void**, HAN
   return nullptr;
 }
 
+int freedTexts;
+HLOCAL WINAPI CountingLocalFree(HLOCAL block) {
+  ++freedTexts;
+  return LocalFree(block);
+}
+
 TEST_F(DibSection, FailedCreationShowsTheSystemTextOnLoadOnly) {
   qx::ScopedOverride guard(qx::gdi.CreateDIBSection, &FailingCreateDIBSection);
+  qx::ScopedOverride localFree(qx::kernel.LocalFree, &CountingLocalFree);
+  freedTexts = 0;
   const std::string path = WriteImage(BmpImage::Make(4, 4, 24, 1));
   EXPECT_EQ(LoadDIBSection(screen_, path.c_str(), &surface_), 0);
   EXPECT_TRUE(qxtest::IsAllZero(surface_));
@@ -279,9 +290,25 @@ TEST_F(DibSection, FailedCreationShowsTheSystemTextOnLoadOnly) {
                  sizeof expected, nullptr);
   EXPECT_EQ(box.text, expected);
   EXPECT_FALSE(box.text.empty());
+  EXPECT_EQ(box.owner, nullptr);
+  EXPECT_EQ(freedTexts, 1);  // the system's text is handed back
   // A work surface reports the same failure by its result alone.
   EXPECT_EQ(BufferDIBSection(screen_, 4, 4, 24, nullptr, &surface_), 0);
   EXPECT_TRUE(qxtest::IsAllZero(surface_));
+  expectedBoxes_ = 1;
+}
+
+DWORD WINAPI NoSystemText(DWORD, LPCVOID, DWORD, DWORD, LPSTR, DWORD, va_list*) { return 0; }
+
+// Without a system text for the code, the box shows the code in decimal.
+TEST_F(DibSection, FailureWithoutSystemTextShowsTheCode) {
+  qx::ScopedOverride create(qx::gdi.CreateDIBSection, &FailingCreateDIBSection);
+  qx::ScopedOverride format(qx::kernel.FormatMessageA, &NoSystemText);
+  const std::vector<uint8_t> bytes = BmpImage::Make(4, 4, 24, 1).Bytes();
+  EXPECT_EQ(LoadDIBSectionIndirect(screen_, bytes.data(), &surface_), 0);
+  EXPECT_TRUE(qxtest::IsAllZero(surface_));
+  EXPECT_EQ(box.text, "8");  // ERROR_NOT_ENOUGH_MEMORY
+  EXPECT_EQ(box.caption, "Error");
   expectedBoxes_ = 1;
 }
 
