@@ -94,9 +94,7 @@ TEST_F(BmpFile, SaveWritesBackTheSameBytes) {
 // An image of width or height 0 has no pixel bytes: it loads, and saves back
 // as the same file.
 TEST_F(BmpFile, ImagesWithoutPixelsLoadAndSaveBack) {
-  const struct {
-    int width, height;
-  } cases[] = {{5, 0}, {0, 3}};
+  const struct { int width, height; } cases[] = {{5, 0}, {0, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     const BmpImage image = BmpImage::Make(c.width, c.height, 24, 4);
