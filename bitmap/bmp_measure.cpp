@@ -21,7 +21,7 @@ bool IsBmpFileHeader(const BITMAPFILEHEADER& header) {
 bool PixelBytesOf(const BITMAPINFOHEADER& header, uint32_t* bytes) {
   const int64_t bits = int64_t{header.biWidth} * header.biPlanes * header.biBitCount;
   const int64_t stride = ((bits + 31) >> 3) & ~int64_t{3};
-  if (stride <= 0 || header.biHeight <= 0) return false;
+  if (stride < 0 || header.biHeight < 0) return false;
   if (stride != BytesPerLine(&header)) return false;  // the 32-bit product wrapped
   const int64_t size = stride * header.biHeight;
   if (size > INT32_MAX) return false;

@@ -50,8 +50,10 @@ int LoadFromImage(HDC model, const BYTE* image, size_t length, DibSurface* surfa
   memcpy(&surface->fileHeader, image, kFileHeaderSize);
   BITMAPINFOHEADER header;
   memcpy(&header, image + kFileHeaderSize, kInfoHeaderSize);
+  // GDI makes no section without pixels: an image of width or height 0 is
+  // refused here, without the failure box.
   uint32_t size = 0;
-  if (!IsBmpFileHeader(surface->fileHeader) || !PixelBytesOf(header, &size)) {
+  if (!IsBmpFileHeader(surface->fileHeader) || !PixelBytesOf(header, &size) || size == 0) {
     memset(surface, 0, sizeof *surface);
     return 0;
   }
@@ -99,13 +101,15 @@ extern "C" int QX_API LoadDIBSection(HDC dc, const char* path, DibSurface* surfa
   if (file == -1) return 0;
   const long length = _filelength(file);
   BYTE* buffer = length > 0 ? static_cast<BYTE*>(malloc(static_cast<size_t>(length))) : nullptr;
-  if (buffer == nullptr) {
+  if (length < 0 || (length > 0 && buffer == nullptr)) {
     _close(file);
     return 0;
   }
   int result = 0;
-  if (_read(file, buffer, static_cast<unsigned>(length)) == length)
+  if (length > 0 && _read(file, buffer, static_cast<unsigned>(length)) == length)
     result = qx::LoadFromImage(dc, buffer, static_cast<size_t>(length), surface);
+  else
+    memset(surface, 0, sizeof *surface);  // empty or unreadable: refused like a short file
   if (result == 0) DeleteBitmapData(surface);
   _close(file);
   free(buffer);

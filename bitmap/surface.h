@@ -18,8 +18,8 @@ WORD PaletteEntriesForBitCount(WORD bitCount);
 bool IsBmpFileHeader(const BITMAPFILEHEADER& header);
 
 // Bytes of pixel rows a header describes (stride x height), or false for a
-// header no loader accepts: a height or stride that is not positive, or a
-// size that does not fit a signed 32-bit count.
+// header no loader accepts: a negative height or stride, or a size that does
+// not fit a signed 32-bit count. A width or height of 0 gives 0 bytes.
 bool PixelBytesOf(const BITMAPINFOHEADER& header, uint32_t* bytes);
 
 #ifdef _WIN32

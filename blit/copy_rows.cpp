@@ -22,7 +22,7 @@ inline void Copy4Pixels(BYTE* d, const BYTE* s) {
       : "memory", "mm0", "mm1");
 }
 
-// Four groups at once (48 bytes), the same bytes as group by group.
+// Four groups at once (48 bytes): all are read before any is written.
 inline void Copy16Pixels(BYTE* d, const BYTE* s) {
   __asm__ volatile(
       "movq (%1), %%mm0\n\t"
@@ -49,11 +49,18 @@ void CopyRows(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, in
     BYTE* d = dst;
     const BYTE* s = src;
     int count = width;
-    while (count > 15) {
-      Copy16Pixels(d, s);
-      d += 48;
-      s += 48;
-      count -= 16;
+    // Four groups are read before any is written, which is the same as group
+    // by group unless the destination lies less than four groups to the right
+    // of the source in the same memory (a row copied onto itself): then a
+    // group has to read what the ones before it wrote.
+    const uintptr_t ahead = reinterpret_cast<uintptr_t>(d) - reinterpret_cast<uintptr_t>(s);
+    if (ahead == 0 || ahead >= 48) {
+      while (count > 15) {
+        Copy16Pixels(d, s);
+        d += 48;
+        s += 48;
+        count -= 16;
+      }
     }
     while (count > 3) {
       Copy4Pixels(d, s);

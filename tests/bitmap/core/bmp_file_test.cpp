@@ -91,6 +91,23 @@ TEST_F(BmpFile, SaveWritesBackTheSameBytes) {
   EXPECT_EQ(qxtest::ReadFile(out), image.Bytes());
 }
 
+// An image of width or height 0 has no pixel bytes: it loads, and saves back
+// as the same file.
+TEST_F(BmpFile, ImagesWithoutPixelsLoadAndSaveBack) {
+  const struct { int width, height; } cases[] = {{5, 0}, {0, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    const BmpImage image = BmpImage::Make(c.width, c.height, 24, 4);
+    const std::string in = qxtest::TempPath("none.bmp"), out = qxtest::TempPath("none_out.bmp");
+    qxtest::WriteFile(in, image.Bytes());
+    ASSERT_EQ(LoadBitmapData(in.c_str(), &surface_), 1);
+    EXPECT_EQ(memcmp(&surface_.info->bmiHeader, &image.info, 40), 0);
+    ASSERT_EQ(SaveBitmapData(out.c_str(), &surface_), 1);
+    EXPECT_EQ(qxtest::ReadFile(out), image.Bytes());
+    DeleteBitmapData(&surface_);
+  }
+}
+
 TEST_F(BmpFile, RefusedFilesLeaveAnAllZeroRecord) {
   const BmpImage good = BmpImage::Make(6, 4, 24, 2);
   struct Case {

@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/override.h"
 #include "platform/user.h"
 #include "qx_utility.h"
@@ -18,6 +20,7 @@ using qxtest::BmpImage;
 
 struct GdiCounts {
   int sections = 0, dcs = 0, deletedDCs = 0, deletedObjects = 0;
+  UINT lastUsage = ~0u;
 };
 GdiCounts counts;
 
@@ -25,6 +28,7 @@ HBITMAP WINAPI CountingCreateDIBSection(HDC dc, const BITMAPINFO* bi, UINT usage
                                         HANDLE section, DWORD offset) {
   HBITMAP b = CreateDIBSection(dc, bi, usage, bits, section, offset);
   if (b != nullptr) ++counts.sections;
+  counts.lastUsage = usage;
   return b;
 }
 HDC WINAPI CountingCreateCompatibleDC(HDC dc) {
@@ -47,9 +51,11 @@ struct Box {
   std::string text, caption;
   UINT type = 0;
   int shown = 0;
+  HWND owner = reinterpret_cast<HWND>(1);
 };
 Box box;
-int WINAPI CaptureMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
+int WINAPI CaptureMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  box.owner = owner;
   box.text = text != nullptr ? text : "";
   box.caption = caption != nullptr ? caption : "";
   box.type = type;
@@ -173,6 +179,7 @@ TEST_F(DibSection, RefusalsAndMissingFiles) {
       {"reserved word", [](BmpImage& i) { i.file.bfReserved2 = 9; }, 0, true},
       {"negative height", [](BmpImage& i) { i.info.biHeight = -7; }, 0, true},
       {"stride product wraps", [](BmpImage& i) { i.info.biWidth = 0x40000000; }, 0, true},
+      {"no rows", [](BmpImage& i) { i.info.biHeight = 0; }, 0, true},  // no box either
       {"pixels cut short", [](BmpImage&) {}, 3, false},
       {"offset past the end", [](BmpImage& i) { i.file.bfOffBits = 5000; }, 0, false},
       {"only a file header", [](BmpImage&) {}, 1000, false},
@@ -192,6 +199,14 @@ TEST_F(DibSection, RefusalsAndMissingFiles) {
       EXPECT_TRUE(qxtest::IsAllZero(surface_));
     }
   }
+
+  // An empty file opens but holds no headers: refused, and the record zeroed.
+  const std::string empty = qxtest::TempPath("empty.bmp");
+  qxtest::WriteFile(empty, {});
+  surface_.fileHeader.bfType = 19778;
+  surface_.fileHeader.bfSize = 99;
+  EXPECT_EQ(LoadDIBSection(screen_, empty.c_str(), &surface_), 0);
+  EXPECT_TRUE(qxtest::IsAllZero(surface_));
 }
 
 TEST_F(DibSection, DeleteTwiceReleasesOnce) {
@@ -218,13 +233,52 @@ TEST_F(DibSection, ManyLoadDeleteCyclesLeaveNoObjects) {
   EXPECT_EQ(counts.sections, 100);
 }
 
+// A section whose header has a colour table is made with DIB_PAL_COLORS, one
+// without with DIB_RGB_COLORS, by every maker.
+TEST_F(DibSection, ColourTableDecidesTheUsage) {
+  const struct {
+    int bits;
+    UINT usage;
+  } cases[] = {{8, DIB_PAL_COLORS}, {4, DIB_PAL_COLORS}, {24, DIB_RGB_COLORS}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits);
+    counts.lastUsage = ~0u;
+    ASSERT_EQ(BufferDIBSection(screen_, 6, 2, c.bits, nullptr, &surface_), 1);
+    EXPECT_EQ(counts.lastUsage, c.usage);
+    DeleteBitmapData(&surface_);
+    const std::vector<uint8_t> bytes = BmpImage::Make(6, 2, c.bits, 3).Bytes();
+    counts.lastUsage = ~0u;
+    ASSERT_EQ(LoadDIBSectionIndirect(screen_, bytes.data(), &surface_), 1);
+    EXPECT_EQ(counts.lastUsage, c.usage);
+    DeleteBitmapData(&surface_);
+  }
+  // A 24-bit image with a table of its own (biClrUsed) counts as having one.
+  BmpImage image = BmpImage::Make(6, 2, 24, 3);
+  image.info.biClrUsed = 2;
+  image.colors.resize(2);
+  image.file.bfOffBits += 8;
+  const std::vector<uint8_t> bytes = image.Bytes();
+  counts.lastUsage = ~0u;
+  ASSERT_EQ(LoadDIBSectionIndirect(screen_, bytes.data(), &surface_), 1);
+  EXPECT_EQ(counts.lastUsage, static_cast<UINT>(DIB_PAL_COLORS));
+  EXPECT_EQ(memcmp(surface_.info, bytes.data() + 14, 48), 0);
+}
+
 HBITMAP WINAPI FailingCreateDIBSection(HDC, const BITMAPINFO*, UINT, void**, HANDLE, DWORD) {
   SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   return nullptr;
 }
 
+int freedTexts;
+HLOCAL WINAPI CountingLocalFree(HLOCAL block) {
+  ++freedTexts;
+  return LocalFree(block);
+}
+
 TEST_F(DibSection, FailedCreationShowsTheSystemTextOnLoadOnly) {
   qx::ScopedOverride guard(qx::gdi.CreateDIBSection, &FailingCreateDIBSection);
+  qx::ScopedOverride localFree(qx::kernel.LocalFree, &CountingLocalFree);
+  freedTexts = 0;
   const std::string path = WriteImage(BmpImage::Make(4, 4, 24, 1));
   EXPECT_EQ(LoadDIBSection(screen_, path.c_str(), &surface_), 0);
   EXPECT_TRUE(qxtest::IsAllZero(surface_));
@@ -236,9 +290,25 @@ TEST_F(DibSection, FailedCreationShowsTheSystemTextOnLoadOnly) {
                  sizeof expected, nullptr);
   EXPECT_EQ(box.text, expected);
   EXPECT_FALSE(box.text.empty());
+  EXPECT_EQ(box.owner, nullptr);
+  EXPECT_EQ(freedTexts, 1);  // the system's text is handed back
   // A work surface reports the same failure by its result alone.
   EXPECT_EQ(BufferDIBSection(screen_, 4, 4, 24, nullptr, &surface_), 0);
   EXPECT_TRUE(qxtest::IsAllZero(surface_));
+  expectedBoxes_ = 1;
+}
+
+DWORD WINAPI NoSystemText(DWORD, LPCVOID, DWORD, DWORD, LPSTR, DWORD, va_list*) { return 0; }
+
+// Without a system text for the code, the box shows the code in decimal.
+TEST_F(DibSection, FailureWithoutSystemTextShowsTheCode) {
+  qx::ScopedOverride create(qx::gdi.CreateDIBSection, &FailingCreateDIBSection);
+  qx::ScopedOverride format(qx::kernel.FormatMessageA, &NoSystemText);
+  const std::vector<uint8_t> bytes = BmpImage::Make(4, 4, 24, 1).Bytes();
+  EXPECT_EQ(LoadDIBSectionIndirect(screen_, bytes.data(), &surface_), 0);
+  EXPECT_TRUE(qxtest::IsAllZero(surface_));
+  EXPECT_EQ(box.text, "8");  // ERROR_NOT_ENOUGH_MEMORY
+  EXPECT_EQ(box.caption, "Error");
   expectedBoxes_ = 1;
 }
 
@@ -259,6 +329,48 @@ TEST_F(DibSection, HeaderAndTableOfAFile) {
   bad.file.bfType = 0;
   EXPECT_EQ(LoadBitmapInfo(WriteImage(bad).c_str(), &untouched), 0);
   EXPECT_EQ(untouched, reinterpret_cast<BITMAPINFO*>(0x1234));
+}
+
+struct ImageCall {
+  HINSTANCE module;
+  std::string name;
+  UINT type, flags;
+  int cx, cy;
+};
+std::vector<ImageCall> imageCalls;
+HANDLE resourceAnswer;
+HANDLE WINAPI RecordingLoadImageA(HINSTANCE module, LPCSTR name, UINT type, int cx, int cy,
+                                  UINT flags) {
+  imageCalls.push_back(ImageCall{module, name, type, flags, cx, cy});
+  if ((flags & LR_LOADFROMFILE) == 0) return resourceAnswer;
+  return LoadImageA(module, name, type, cx, cy, flags);
+}
+
+// The program's own resources first (the module of the executable), then the
+// name as a file; a resource that is found ends the search.
+TEST_F(DibSection, BitmapImageLooksInTheProgramThenOnDisk) {
+  qx::ScopedOverride guard(qx::user.LoadImageA, &RecordingLoadImageA);
+  const std::string path = WriteImage(BmpImage::Make(3, 3, 24, 1));
+  imageCalls.clear();
+  resourceAnswer = nullptr;
+  HBITMAP image = LoadBitmapImage(path.c_str());
+  ASSERT_NE(image, nullptr);
+  DeleteObject(image);
+  ASSERT_EQ(imageCalls.size(), 2u);
+  EXPECT_EQ(imageCalls[0].module, GetModuleHandleA(nullptr));
+  EXPECT_EQ(imageCalls[0].flags, static_cast<UINT>(LR_CREATEDIBSECTION));
+  EXPECT_EQ(imageCalls[1].module, nullptr);
+  EXPECT_EQ(imageCalls[1].flags, static_cast<UINT>(LR_CREATEDIBSECTION | LR_LOADFROMFILE));
+  for (const ImageCall& call : imageCalls) {
+    EXPECT_EQ(call.name, path);
+    EXPECT_EQ(call.type, static_cast<UINT>(IMAGE_BITMAP));
+    EXPECT_EQ(call.cx, 0);
+    EXPECT_EQ(call.cy, 0);
+  }
+  imageCalls.clear();
+  resourceAnswer = reinterpret_cast<HANDLE>(0x4242);
+  EXPECT_EQ(LoadBitmapImage("TITLE"), reinterpret_cast<HBITMAP>(0x4242));
+  EXPECT_EQ(imageCalls.size(), 1u);
 }
 
 TEST_F(DibSection, BitmapImageFromAFileOrNothing) {
