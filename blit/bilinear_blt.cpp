@@ -8,19 +8,32 @@
 
 namespace {
 
-// A rectangle that lies wholly inside its surface, with a positive size.
-bool Inside(const qx::SurfaceView& v, int x, int y, int width, int height) {
-  return width > 0 && height > 0 && x >= 0 && y >= 0 && int64_t{x} + width <= v.width &&
-         int64_t{y} + height <= v.height;
+// The first byte of a rectangle with a positive size, entered at its bottom
+// row, when every byte from there to the end of its top row lies within the
+// pixel rows; null otherwise. A rectangle that leaves its surface sideways
+// but stays within the rows is addressed as it stands.
+BYTE* RectangleStart(const qx::SurfaceView& v, int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0 || height > v.height) return nullptr;
+  const int64_t size = int64_t{v.stride} * v.height;
+  int64_t rows;
+  if (__builtin_mul_overflow(int64_t{v.height} - y - height, int64_t{v.stride}, &rows))
+    return nullptr;
+  const int64_t first = rows + 3 * int64_t{x};
+  if (first < 0 || first >= size) return nullptr;
+  if (first + (int64_t{height} - 1) * v.stride + 3 * int64_t{width} > size) return nullptr;
+  return v.pixels + first;
 }
 
 // Footprint edge n / parts of a span of `span` pixels, in 1/256 pixel. Taken
 // in 64 bits so large surfaces cannot wrap the product.
 inline int64_t Edge(int64_t n, int64_t span, int64_t parts) {
-  const int64_t scaled = 256 * n * span;
+  const int64_t whole = n * span;
   // 32-bit division where it suffices: a 64-bit one is a library call on x86.
-  if (scaled <= INT32_MAX) return static_cast<int32_t>(scaled) / static_cast<int32_t>(parts);
-  return scaled / parts;
+  if (whole <= INT32_MAX / 256)
+    return static_cast<int32_t>(256 * whole) / static_cast<int32_t>(parts);
+  // floor(256 * whole / parts) without forming 256 * whole, which could pass
+  // 2^63 for spans near 2^30 pixels.
+  return whole / parts * 256 + whole % parts * 256 / parts;
 }
 
 inline BYTE Quotient(uint64_t sum, uint64_t weights) {
@@ -33,17 +46,17 @@ inline int64_t Max(int64_t a, int64_t b) { return a > b ? a : b; }
 
 }  // namespace
 
-// The rectangles are not clipped: one that does not lie inside its surface
-// (or has no area) makes the call draw nothing.
+// The rectangles are not clipped: one with no area, or one whose bytes would
+// reach outside its surface's pixel rows, makes the call draw nothing.
 extern "C" void QX_API BilinearBlt(DibSurface* dst, int x, int y, int width, int height,
                                    DibSurface* src, int srcX, int srcY, int srcWidth,
                                    int srcHeight) {
   qx::SurfaceView d, s;
   if (!qx::ViewSurface(dst, &d) || !qx::ViewSurface(src, &s)) return;
   if (d.bitCount != 24 || s.bitCount != 24) return;
-  if (!Inside(d, x, y, width, height) || !Inside(s, srcX, srcY, srcWidth, srcHeight)) return;
-  BYTE* dstRow = qx::RowStart(d, x, y, height);
-  const BYTE* srcBottom = qx::RowStart(s, srcX, srcY, srcHeight);
+  BYTE* dstRow = RectangleStart(d, x, y, width, height);
+  const BYTE* srcBottom = RectangleStart(s, srcX, srcY, srcWidth, srcHeight);
+  if (dstRow == nullptr || srcBottom == nullptr) return;
   for (int i = 0; i < height; ++i, dstRow += d.stride) {
     const int64_t y0 = Edge(i, srcHeight, height), y1 = Edge(i + 1, srcHeight, height);
     const int64_t kEnd = (y1 + 128) / 256;

@@ -2,6 +2,8 @@
 // destination, decided by its mask byte: above a key (MaskKeyBlt,
 // MaskKeyBlt2) or below a time (MaskTimeKeyBlt). MaskKeyBlt2 can blend the
 // shown pixels at one level. Plain loops only.
+#include <stdint.h>
+
 #include "blit/clip.h"
 
 namespace {
@@ -64,14 +66,20 @@ void MaskKeyFrame(DibSurface* dst, int x, int y, int width, int height, DibSurfa
   qx::SurfaceView d, s, m;
   if (!qx::ViewSurface(dst, &d) || d.bitCount != 24) return;
   if (!qx::ViewSurface(src, &s) || !qx::ViewSurface(mask, &m)) return;
-  // An 8-bit mask is one byte a pixel; any other is read 3 bytes a pixel,
-  // which only masks of 24 bits or more have room for in their rows.
+  // An 8-bit mask is one byte a pixel; any other is read 3 bytes a pixel.
   const int maskStep = m.bitCount == 8 ? 1 : 3;
-  if (m.bitCount != 8 && m.bitCount < 24) return;
   qx::ClipEntry entries[3] = {qx::ClipEntryOf(d, x, y), qx::ClipEntryOf(s, srcX, srcY),
                               qx::ClipEntryOf(m, maskX, maskY)};
   if (!qx::ClipRects(&width, &height, entries, 3)) return;
   if (width <= 0 || height <= 0) return;
+  if (maskStep == 3) {
+    // Rows of fewer than 24 bits a pixel are too short for that step: the
+    // reads run on into the rows above, and must not pass the last byte of
+    // the top row. The top row of the rectangle is read last and furthest.
+    const int64_t top = (int64_t{m.height} - entries[2].y - 1) * m.stride +
+                        ((int64_t{m.bitCount} * entries[2].x + 7) >> 3);
+    if (top + 3 * (int64_t{width} - 1) >= int64_t{m.stride} * m.height) return;
+  }
   BYTE* dp = qx::RowStart(d, entries[0].x, entries[0].y, height);
   const BYTE* sp = qx::RowStart(s, entries[1].x, entries[1].y, height);
   const BYTE* mp = qx::RowStart(m, entries[2].x, entries[2].y, height);

@@ -108,11 +108,13 @@ void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width, int heigh
 
 /* Key masks, colour keys, scaling, hue/saturation/brightness */
 
-/* Hard-edged wipes: the source shows where the mask byte (an 8-bit mask's
- * index, or a 24-bit mask's blue byte) is above the key's low byte, or below
- * the time; elsewhere the destination stays. MaskKeyBlt2 blends the shown
- * pixels at level 1..255 (256 copies; 0 or less draws nothing, more than 256
- * copies). The source is 24-bit, or 8-bit with its colour table, where an
+/* Hard-edged wipes: the source shows where the mask byte is above the key's
+ * low byte, or below the time; elsewhere the destination stays. The mask byte
+ * is an 8-bit mask's index, or the first byte of a 3-byte step on a mask of
+ * any other depth (a 24-bit mask's blue byte); a call whose 3-byte steps would
+ * pass the end of the mask's pixel rows draws nothing. MaskKeyBlt2 blends the
+ * shown pixels at level 1..255 (256 copies; 0 or less draws nothing, more than
+ * 256 copies). The source is 24-bit, or 8-bit with its colour table, where an
  * index past the table keeps the destination. */
 void QX_API MaskKeyBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
                        int srcX, int srcY, DibSurface* mask, int maskX, int maskY, int key);
@@ -131,8 +133,9 @@ void QX_API ColorKeyBlt2(DibSurface* dst, int x, int y, int width, int height, D
                          int srcX, int srcY, int alpha);
 
 /* Area-weighted scaling of a source rectangle into a destination rectangle,
- * both 24-bit. Not clipped: a rectangle that does not lie wholly inside its
- * surface, or has no area, draws nothing. */
+ * both 24-bit. Not clipped: the caller keeps both rectangles inside their
+ * surfaces. A rectangle with no area, or whose bytes would reach outside its
+ * surface's pixel rows, draws nothing. */
 void QX_API BilinearBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
                         int srcX, int srcY, int srcWidth, int srcHeight);
 

@@ -146,8 +146,44 @@ TEST(BilinearBlt, LargeSpans) {
   ASSERT_EQ(d.At(dw - 1, 0)[1], (s.At(sw - 2, 0)[1] + s.At(sw - 1, 0)[1]) / 2);
 }
 
-// Rectangles that do not lie inside their surfaces, empty sizes, other depths
-// and missing surfaces draw nothing.
+// Rectangles whose bytes reach outside the pixel rows, empty sizes, other
+// depths and missing surfaces draw nothing.
+// Nothing is clipped: a rectangle that leaves its surface sideways but stays
+// within the pixel rows is addressed as it stands, by 3 bytes a column from
+// its bottom row, over the row padding and on into the next row.
+TEST(BilinearBlt, RectanglesPastTheSidesFollowTheRowAddressing) {
+  // Destination 3 x 2: rows of 12 bytes, 9 of pixels and 3 of padding;
+  // memory row 0 is image row 1.
+  struct Row {
+    const char* name;
+    int x, y;
+    int first;  // the first of the 6 destination bytes written
+  };
+  const Row rows[] = {
+      {"x -1 starts in the padding of the row below", -1, 0, 9},
+      {"x 2 runs on into the padding", 2, 1, 6},
+      {"x 4 lands on image row 0", 4, 1, 12},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TestSurface d(3, 2, 24, 1), s(1, 1, 24, 2);
+    s.Set(0, 0, 90, 91, 92);
+    std::vector<BYTE> expected = d.Bytes();
+    for (int i = 0; i < 6; ++i) expected[r.first + i] = static_cast<BYTE>(90 + i % 3);
+    BilinearBlt(d.get(), r.x, r.y, 2, 1, s.get(), 0, 0, 1, 1);  // 1 into 2 repeats
+    EXPECT_EQ(FirstDifference(d.Bytes(), expected), -1);
+  }
+
+  // Source 2 x 2 (rows of 8 bytes), rectangle from column 1 of image row 1
+  // (memory row 0), 2 wide: it takes bytes 3 to 8 and copies them.
+  TestSurface d(2, 1, 24, 3), s(2, 2, 24, 4);
+  const std::vector<BYTE> source = s.Bytes();
+  BilinearBlt(d.get(), 0, 0, 2, 1, s.get(), 1, 1, 2, 1);
+  const std::vector<BYTE> out = d.Bytes();
+  EXPECT_EQ(std::vector<BYTE>(out.begin(), out.begin() + 6),
+            std::vector<BYTE>(source.begin() + 3, source.begin() + 9));
+}
+
 TEST(BilinearBlt, RefusedCallsDrawNothing) {
   struct Row {
     const char* name;
@@ -159,7 +195,7 @@ TEST(BilinearBlt, RefusedCallsDrawNothing) {
       {"8-bit source", 24, 8, {0, 0, 8, 6, 0, 0, 5, 4}},
       {"8-bit destination", 8, 24, {0, 0, 8, 6, 0, 0, 5, 4}},
       {"32-bit source", 24, 32, {0, 0, 8, 6, 0, 0, 5, 4}},
-      {"destination x negative", 24, 24, {-1, 0, 4, 4, 0, 0, 5, 4}},
+      {"destination x negative at the first row", 24, 24, {-1, 2, 4, 4, 0, 0, 5, 4}},
       {"destination past the right edge", 24, 24, {5, 0, 4, 4, 0, 0, 5, 4}},
       {"destination past the top", 24, 24, {0, -2, 4, 4, 0, 0, 5, 4}},
       {"destination past the bottom", 24, 24, {0, 3, 4, 4, 0, 0, 5, 4}},

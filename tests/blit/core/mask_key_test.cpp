@@ -201,6 +201,43 @@ TEST(MaskKeyBlt, WideMaskIsSteppedThreeBytesAPixel) {
   EXPECT_EQ(d.At(2, 0)[0], 0);
 }
 
+// A 16-bit mask is still stepped 3 bytes a pixel: its rows (8 bytes here) are
+// too short for that, so each row's reads run on into the row above. That is
+// followed while the reads stay within the mask's 24 bytes, and the call
+// draws nothing once the last read would pass them.
+TEST(MaskKeyBlt, NarrowMaskReadsRunIntoTheRowAbove) {
+  struct Row {
+    int maskY, width, height;
+    const char* shown;  // image row 0 then row 1 of the destination, 'S' source
+  };
+  const Row rows[] = {
+      // Mask image rows 1 and 2 are memory rows 1 and 0: the rectangle's
+      // bottom row reads bytes 0, 3, 6, 9, its top row bytes 8, 11, 14, 17.
+      {1, 4, 2, ".S.. .S.S"},
+      // Image row 0 is memory row 2, from byte 16: 16, 19, 22 stay inside...
+      {0, 3, 1, "..S. ...."},
+      // ...and byte 25 does not.
+      {0, 4, 1, ".... ...."},
+      {0, 4, 2, ".... ...."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "mask y " << r.maskY << " size " << r.width << "x" << r.height);
+    TestSurface d(4, 2, 24, 1), s(4, 2, 24, 2), m(4, 3, 16, 3);
+    d.Fill(0);
+    s.Fill(255);
+    m.Fill(0);
+    BYTE* bytes = m.get()->pixels;
+    for (int i : {3, 9, 11, 22}) bytes[i] = 200;
+    MaskKeyBlt(d.get(), 0, 0, r.width, r.height, s.get(), 0, 0, m.get(), 0, r.maskY, 0);
+    std::string got;
+    for (int y = 0; y < 2; ++y) {
+      if (y) got += ' ';
+      for (int x = 0; x < 4; ++x) got += d.At(x, y)[0] == 255 ? 'S' : '.';
+    }
+    EXPECT_EQ(got, r.shown);
+  }
+}
+
 // Calls that must leave every byte of the destination as it was.
 TEST(MaskKeyBlt, RefusedCallsDrawNothing) {
   struct Row {
@@ -213,7 +250,7 @@ TEST(MaskKeyBlt, RefusedCallsDrawNothing) {
       {"32-bit destination", 32, 24, 8, false, false},
       {"32-bit source", 24, 32, 8, false, false},
       {"16-bit source", 24, 16, 8, false, false},
-      // Stepping 3 bytes a pixel would run past the rows of these masks.
+      // Stepping 3 bytes a pixel over the whole mask would run past its last row.
       {"16-bit mask", 24, 24, 16, false, false},
       {"4-bit mask", 24, 24, 4, false, false},
       {"1-bit mask", 24, 24, 1, false, false},
