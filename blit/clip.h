@@ -49,4 +49,16 @@ inline BYTE* RowStart(const SurfaceView& view, int x, int y, int h) {
          ((view.bitCount * x + 7) >> 3);
 }
 
+// A mask other than 8-bit is stepped three bytes a pixel, whatever its own
+// pixel size. On a mask of fewer than 24 bits that step runs ahead of the
+// rows; the blit goes on only while the last byte it reads (the first byte of
+// the top row's last step) still lies inside the pixel rows.
+inline bool MaskReadsInside(const SurfaceView& mask, int x, int y, int width, int height,
+                            int step) {
+  const int64_t topRow = int64_t{mask.height} - y - 1;
+  const int64_t last = topRow * mask.stride + ((int64_t{mask.bitCount} * x + 7) >> 3) +
+                       int64_t{step} * (width - 1);
+  return height > 0 && width > 0 && last < int64_t{mask.stride} * mask.height;
+}
+
 }  // namespace qx

@@ -72,14 +72,7 @@ void MaskKeyFrame(DibSurface* dst, int x, int y, int width, int height, DibSurfa
                               qx::ClipEntryOf(m, maskX, maskY)};
   if (!qx::ClipRects(&width, &height, entries, 3)) return;
   if (width <= 0 || height <= 0) return;
-  if (maskStep == 3) {
-    // Rows of fewer than 24 bits a pixel are too short for that step: the
-    // reads run on into the rows above, and must not pass the last byte of
-    // the top row. The top row of the rectangle is read last and furthest.
-    const int64_t top = (int64_t{m.height} - entries[2].y - 1) * m.stride +
-                        ((int64_t{m.bitCount} * entries[2].x + 7) >> 3);
-    if (top + 3 * (int64_t{width} - 1) >= int64_t{m.stride} * m.height) return;
-  }
+  if (!qx::MaskReadsInside(m, entries[2].x, entries[2].y, width, height, maskStep)) return;
   BYTE* dp = qx::RowStart(d, entries[0].x, entries[0].y, height);
   const BYTE* sp = qx::RowStart(s, entries[1].x, entries[1].y, height);
   const BYTE* mp = qx::RowStart(m, entries[2].x, entries[2].y, height);
