@@ -2,7 +2,7 @@
 # Installs what the build and the tests need on Debian 12, when it is missing.
 # Quick when everything is there already.
 set -euo pipefail
-packages=(cmake make g++ clang g++-mingw-w64-i686 mingw-w64-tools googletest libbenchmark-dev
+packages=(cmake make g++ clang libclang-rt-14-dev python3 g++-mingw-w64-i686 mingw-w64-tools googletest libbenchmark-dev
           libpixman-1-dev wine wine32:i386 xvfb fonts-vlgothic imagemagick
           libxrandr2:i386 libxrender1:i386 libxi6:i386 libxcursor1:i386 libxinerama1:i386
           libxfixes3:i386 libxcomposite1:i386 libxxf86vm1:i386)
@@ -18,4 +18,4 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi
 $sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
