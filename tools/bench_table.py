@@ -14,7 +14,8 @@ def main(path):
         rates[r["name"]] = r.get("Mpx/s", 0.0)
     print(f"{'benchmark':46} {'Mpx/s':>9} {'x memcpy':>9}")
     for name, rate in rates.items():
-        size = "/".join(name.split("/")[-2:])
+        parts = name.split("/")
+        size = "/".join(parts[1:3])  # width/height come first; a path may follow
         limit = rates.get(f"BM_Memcpy24/{size}")
         ratio = f"{rate / limit:9.2f}" if limit else f"{'-':>9}"
         print(f"{name:46} {rate:9.1f} {ratio}")

@@ -1,6 +1,6 @@
 // Glyph painting: a surface-sized 65-level coverage map painted in one colour
-// by PaintGlyph (the loop behind OutlineBlt), beside memcpy of the same bytes
-// and pixman's OVER of a solid colour through an a8 mask.
+// by PaintGlyph (the loop behind OutlineBlt), beside pixman's OVER of a
+// solid colour through an a8 mask (memcpy of the same bytes is BM_Memcpy24).
 #include <pixman.h>
 
 #include <vector>
@@ -21,22 +21,6 @@ std::vector<uint8_t> Coverage(int w, int h, int top) {
   }
   return out;
 }
-
-void BM_GlyphMemcpy(benchmark::State& state) {
-  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  DibSurface a, b;
-  qxbench::MakeSurface(&a, w, h, 24, 1);
-  qxbench::MakeSurface(&b, w, h, 24, 2);
-  const size_t bytes = static_cast<size_t>(BytesPerLine(&a.info->bmiHeader)) * h;
-  for (auto _ : state) {
-    memcpy(a.pixels, b.pixels, bytes);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
-  DeleteBitmapData(&a);
-  DeleteBitmapData(&b);
-}
-BENCHMARK(BM_GlyphMemcpy) QX_BENCH_SIZES;
 
 void BM_PaintGlyphGray8(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
