@@ -83,7 +83,8 @@ extern "C" int QX_API SaveBitmapData(const char* path, const DibSurface* surface
   fwrite(&header, 1, qx::kInfoHeaderSize, file);
   const WORD colors = NumOfPalletColors(&header);
   if (colors != 0) fwrite(surface->info->bmiColors, 4, colors, file);
-  fwrite(surface->pixels, 1, static_cast<size_t>(stride) * static_cast<size_t>(header.biHeight), file);
+  fwrite(surface->pixels, 1, static_cast<size_t>(stride) * static_cast<size_t>(header.biHeight),
+         file);
   fclose(file);
   return 1;
 }

@@ -39,8 +39,8 @@ extern "C" WORD QX_API NumOfPalletColors(const BITMAPINFOHEADER* header) {
 // ((width x planes x bits + 31) >> 3) with the low two bits cleared, on the
 // 32-bit signed product as the platform computes it (wrapping, not trapping).
 extern "C" int QX_API BytesPerLine(const BITMAPINFOHEADER* header) {
-  const uint32_t product = static_cast<uint32_t>(header->biWidth) * header->biPlanes *
-                           header->biBitCount;
+  const uint32_t product =
+      static_cast<uint32_t>(header->biWidth) * header->biPlanes * header->biBitCount;
   const int32_t rounded = static_cast<int32_t>(product + 31u);
   return (rounded >> 3) & ~3;
 }

@@ -72,9 +72,9 @@ int LoadFromImage(HDC model, const BYTE* image, size_t length, DibSurface* surfa
   memcpy(surface->info, image + kFileHeaderSize, infoSize);
 
   void* bits = nullptr;
-  surface->bitmap = gdi.CreateDIBSection(
-      model, reinterpret_cast<const BITMAPINFO*>(image + kFileHeaderSize),
-      colors != 0 ? DIB_PAL_COLORS : DIB_RGB_COLORS, &bits, nullptr, 0);
+  surface->bitmap =
+      gdi.CreateDIBSection(model, reinterpret_cast<const BITMAPINFO*>(image + kFileHeaderSize),
+                           colors != 0 ? DIB_PAL_COLORS : DIB_RGB_COLORS, &bits, nullptr, 0);
   if (surface->bitmap == nullptr || bits == nullptr) {
     if (surface->bitmap != nullptr) gdi.DeleteObject(surface->bitmap);
     ShowCreateFailure();
@@ -136,9 +136,8 @@ extern "C" int QX_API BufferDIBSection(HDC dc, int width, int height, int bitCou
   if (entries != 0 && colors != nullptr) memcpy(surface->info->bmiColors, colors, 4u * entries);
 
   void* pixels = nullptr;
-  surface->bitmap = qx::gdi.CreateDIBSection(dc, surface->info,
-                                             entries != 0 ? DIB_PAL_COLORS : DIB_RGB_COLORS,
-                                             &pixels, nullptr, 0);
+  surface->bitmap = qx::gdi.CreateDIBSection(
+      dc, surface->info, entries != 0 ? DIB_PAL_COLORS : DIB_RGB_COLORS, &pixels, nullptr, 0);
   if (surface->bitmap == nullptr || pixels == nullptr) {
     if (surface->bitmap != nullptr) qx::gdi.DeleteObject(surface->bitmap);
     free(surface->info);
@@ -150,9 +149,9 @@ extern "C" int QX_API BufferDIBSection(HDC dc, int width, int height, int bitCou
   surface->fileHeader.bfReserved1 = 0;
   surface->fileHeader.bfReserved2 = 0;
   surface->fileHeader.bfOffBits = infoSize + qx::kFileHeaderSize;
-  surface->fileHeader.bfSize = static_cast<DWORD>(BytesPerLine(&header)) *
-                                   static_cast<DWORD>(height) +
-                               infoSize + qx::kFileHeaderSize;
+  surface->fileHeader.bfSize =
+      static_cast<DWORD>(BytesPerLine(&header)) * static_cast<DWORD>(height) + infoSize +
+      qx::kFileHeaderSize;
   return qx::AttachSurfaceDC(dc, surface);
 }
 

@@ -5,8 +5,8 @@
 
 #include "blit/clip.h"
 
-extern "C" void QX_API AddColorValue(DibSurface* surface, int x, int y, int bytesPerRow,
-                                     int rows, int value) {
+extern "C" void QX_API AddColorValue(DibSurface* surface, int x, int y, int bytesPerRow, int rows,
+                                     int value) {
   qx::SurfaceView s;
   if (!qx::ViewSurface(surface, &s) || rows <= 0 || bytesPerRow <= 0) return;
   const int64_t column = (int64_t{s.bitCount} * x + 7) >> 3;

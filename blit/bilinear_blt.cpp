@@ -37,7 +37,8 @@ inline int64_t Edge(int64_t n, int64_t span, int64_t parts) {
 }
 
 inline BYTE Quotient(uint64_t sum, uint64_t weights) {
-  if ((sum | weights) <= UINT32_MAX) return static_cast<BYTE>(static_cast<uint32_t>(sum) / static_cast<uint32_t>(weights));
+  if ((sum | weights) <= UINT32_MAX)
+    return static_cast<BYTE>(static_cast<uint32_t>(sum) / static_cast<uint32_t>(weights));
   return static_cast<BYTE>(sum / weights);
 }
 

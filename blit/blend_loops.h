@@ -26,8 +26,8 @@ struct Palette {
 void BuildPalette(const SurfaceView& view, Palette* palette);
 
 // 24-bit blend of two sources: dst = mix(first, second, alpha) per byte.
-void BlendRows(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
-               int dstStride, int firstStride, int secondStride, int alpha);
+void BlendRows(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows, int dstStride,
+               int firstStride, int secondStride, int alpha);
 
 // 24-bit fill: dst = colour + ((dst - colour) * dstWeight >> 8) per byte.
 void FillRows(BYTE* dst, int width, int rows, int stride, int dstWeight, COLORREF colour);
@@ -35,8 +35,8 @@ void FillRows(BYTE* dst, int width, int rows, int stride, int dstWeight, COLORRE
 // 24-bit source through a 24-bit mask, each byte weighted by the mask byte at
 // the same position; groups of 4 pixels whose mask is all 0 are skipped, and
 // at levels 255 and 256 groups whose mask is all 255 are copied.
-void MaskAlphaRows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
-                   int dstStride, int srcStride, int maskStride, int level);
+void MaskAlphaRows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows, int dstStride,
+                   int srcStride, int maskStride, int level);
 
 // 24-bit start and end images through a 24-bit mask of start times, each byte
 // weighted by clamp(time - mask byte, 0, 255). Times below 511 only.

@@ -5,8 +5,8 @@
 
 namespace qx {
 
-void BlendRows(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
-               int dstStride, int firstStride, int secondStride, int alpha) {
+void BlendRows(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows, int dstStride,
+               int firstStride, int secondStride, int alpha) {
   const __m64 w = _mm_set1_pi16(static_cast<short>(alpha));
   for (int row = 0; row < rows; ++row) {
     BYTE* d = dst;
@@ -29,10 +29,10 @@ void BlendRows(BYTE* dst, const BYTE* first, const BYTE* second, int width, int 
 void FillRows(BYTE* dst, int width, int rows, int stride, int dstWeight, COLORREF colour) {
   const int blue = (colour >> 16) & 0xFF, green = (colour >> 8) & 0xFF, red = colour & 0xFF;
   // Bytes 0-7 and 8-11 of a 4-pixel group: B G R B G R B G | R B G R.
-  const __m64 low = _mm_setr_pi8(static_cast<char>(blue), static_cast<char>(green),
-                                 static_cast<char>(red), static_cast<char>(blue),
-                                 static_cast<char>(green), static_cast<char>(red),
-                                 static_cast<char>(blue), static_cast<char>(green));
+  const __m64 low =
+      _mm_setr_pi8(static_cast<char>(blue), static_cast<char>(green), static_cast<char>(red),
+                   static_cast<char>(blue), static_cast<char>(green), static_cast<char>(red),
+                   static_cast<char>(blue), static_cast<char>(green));
   const __m64 high = _mm_setr_pi8(static_cast<char>(red), static_cast<char>(blue),
                                   static_cast<char>(green), static_cast<char>(red), 0, 0, 0, 0);
   const __m64 w = _mm_set1_pi16(static_cast<short>(dstWeight));

@@ -56,8 +56,8 @@ inline BYTE* RowStart(const SurfaceView& view, int x, int y, int h) {
 inline bool MaskReadsInside(const SurfaceView& mask, int x, int y, int width, int height,
                             int step) {
   const int64_t topRow = int64_t{mask.height} - y - 1;
-  const int64_t last = topRow * mask.stride + ((int64_t{mask.bitCount} * x + 7) >> 3) +
-                       int64_t{step} * (width - 1);
+  const int64_t last =
+      topRow * mask.stride + ((int64_t{mask.bitCount} * x + 7) >> 3) + int64_t{step} * (width - 1);
   return height > 0 && width > 0 && last < int64_t{mask.stride} * mask.height;
 }
 

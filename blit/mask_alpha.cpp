@@ -11,9 +11,8 @@ namespace {
 // by m * level / 65536 in one rounding.
 inline BYTE MaskMix(int d, int s, int m, int level) {
   if (level == 256) return qx::MixByte(d, s, m);
-  const int32_t product = static_cast<int32_t>(static_cast<uint32_t>(s - d) *
-                                               static_cast<uint32_t>(m) *
-                                               static_cast<uint32_t>(level));
+  const int32_t product = static_cast<int32_t>(
+      static_cast<uint32_t>(s - d) * static_cast<uint32_t>(m) * static_cast<uint32_t>(level));
   return static_cast<BYTE>(d + (product >> 16));
 }
 
@@ -44,8 +43,7 @@ extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, i
   if (level <= 0) return;
   if (level > 256) level = 256;
   qx::SurfaceView d, s, m;
-  if (!qx::ViewSurface(dst, &d) || !qx::ViewSurface(src, &s) || !qx::ViewSurface(mask, &m))
-    return;
+  if (!qx::ViewSurface(dst, &d) || !qx::ViewSurface(src, &s) || !qx::ViewSurface(mask, &m)) return;
   if (d.bitCount != 24) return;
   const int maskStep = m.bitCount == 8 ? 1 : 3;
   qx::ClipEntry e[3] = {qx::ClipEntryOf(d, x, y), qx::ClipEntryOf(s, srcX, srcY),

@@ -103,6 +103,5 @@ extern "C" void QX_API MaskKeyBlt(DibSurface* dst, int x, int y, int width, int 
 extern "C" void QX_API MaskTimeKeyBlt(DibSurface* dst, int x, int y, int width, int height,
                                       DibSurface* src, int srcX, int srcY, DibSurface* mask,
                                       int maskX, int maskY, int time) {
-  MaskKeyFrame(dst, x, y, width, height, src, srcX, srcY, mask, maskX, maskY, 256,
-               BelowTime{time});
+  MaskKeyFrame(dst, x, y, width, height, src, srcX, srcY, mask, maskX, maskY, 256, BelowTime{time});
 }

@@ -32,9 +32,9 @@ void MaskTimePlain(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* ma
 }  // namespace
 
 extern "C" void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width, int height,
-                                        DibSurface* start, int startX, int startY,
-                                        DibSurface* end, int endX, int endY, DibSurface* mask,
-                                        int maskX, int maskY, int time) {
+                                        DibSurface* start, int startX, int startY, DibSurface* end,
+                                        int endX, int endY, DibSurface* mask, int maskX, int maskY,
+                                        int time) {
   qx::SurfaceView d, a, b, m;
   if (!qx::ViewSurface(dst, &d) || !qx::ViewSurface(start, &a) || !qx::ViewSurface(end, &b) ||
       !qx::ViewSurface(mask, &m))
@@ -55,8 +55,8 @@ extern "C" void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width
       if (time >= 511)
         qx::CopyRows(out, q, width, height, d.stride, b.stride);
       else
-        qx::MaskTimeRows(out, p, q, times, width, height, d.stride, a.stride, b.stride,
-                         m.stride, time);
+        qx::MaskTimeRows(out, p, q, times, width, height, d.stride, a.stride, b.stride, m.stride,
+                         time);
     } else {
       MaskTimePlain(out, p, q, times, width, height, d.stride, a.stride, b.stride, m.stride, 3,
                     maskStep, time, nullptr, nullptr);

@@ -27,8 +27,8 @@ void MaskTimeRows(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mas
     for (; count > 3; count -= 4, d += 12, a += 12, b += 12, m += 12) {
       const __m64 mLow = MmxLoad8(m);
       const __m64 mHigh = MmxLoad4(m + 8);
-      const __m64 low = MmxMix8(MmxLoad8(a), MmxLoad8(b), weight(MmxWidenLow(mLow)),
-                                weight(MmxWidenHigh(mLow)));
+      const __m64 low =
+          MmxMix8(MmxLoad8(a), MmxLoad8(b), weight(MmxWidenLow(mLow)), weight(MmxWidenHigh(mLow)));
       const __m64 high = MmxMix4(MmxLoad4(a + 8), MmxLoad4(b + 8), weight(MmxWidenLow(mHigh)));
       MmxStore8(d, low);
       MmxStore4(d + 8, high);

@@ -15,9 +15,9 @@ namespace {
 struct Plane {
   BYTE* pixels;
   int64_t stride;
-  int64_t size;     // bytes of pixel rows: height x stride
-  int64_t rowBase;  // memory row of Y = 0
-  int64_t colShift; // added to a destination column
+  int64_t size;      // bytes of pixel rows: height x stride
+  int64_t rowBase;   // memory row of Y = 0
+  int64_t colShift;  // added to a destination column
 };
 
 bool View24(const DibSurface* surface, qx::SurfaceView* view) {
@@ -76,7 +76,8 @@ void WalkEllipse(int x, int y, int width, int height, int32_t W, int32_t H, Span
       double lo = cx - X, hi = cx + X;
       if (lo < 0) lo = 0;
       if (hi > W) hi = W;
-      if (lo < hi) span(static_cast<int64_t>(Y), static_cast<int32_t>(lo), static_cast<int32_t>(hi));
+      if (lo < hi)
+        span(static_cast<int64_t>(Y), static_cast<int32_t>(lo), static_cast<int32_t>(hi));
     }
     if (d1 < 0) {
       Y = Y + 1;
@@ -135,8 +136,8 @@ extern "C" void QX_API ColorEllipse(DibSurface* dest, int x, int y, int width, i
 }
 
 extern "C" void QX_API ImageEllipse(DibSurface* dest, int x, int y, int width, int height,
-                                    DibSurface* source, int sourceX, int sourceY,
-                                    DibSurface* mask, int maskX, int maskY, int strength) {
+                                    DibSurface* source, int sourceX, int sourceY, DibSurface* mask,
+                                    int maskX, int maskY, int strength) {
   if (strength == 0) return;
   qx::SurfaceView dv, sv, mv;
   if (!View24(dest, &dv) || !View24(source, &sv)) return;

@@ -5,8 +5,8 @@
 #include "qx_utility.h"
 
 extern "C" int QX_API fl_IsExist(const char* name) {
-  HANDLE file = qx::kernel.CreateFileA(name, 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                       nullptr);
+  HANDLE file =
+      qx::kernel.CreateFileA(name, 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 0;
   qx::kernel.CloseHandle(file);
   return 1;

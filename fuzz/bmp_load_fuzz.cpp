@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const BITMAPINFOHEADER& h = s.info->bmiHeader;
     const size_t bytes = static_cast<size_t>(BytesPerLine(&h)) * static_cast<size_t>(h.biHeight);
     volatile BYTE sum = 0;
-    for (size_t i = 0; i < bytes; ++i) sum = static_cast<BYTE>(sum + s.pixels[i]);  // ASan checks the reach
+    for (size_t i = 0; i < bytes; ++i)
+      sum = static_cast<BYTE>(sum + s.pixels[i]);  // ASan checks the reach
     SaveBitmapData(out.c_str(), &s);
   } else {
     for (size_t i = 0; i < sizeof s; ++i)

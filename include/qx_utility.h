@@ -73,38 +73,35 @@ int QX_API DeleteBitmapData(DibSurface* surface);
 
 /* ---- Pixel compositing (blit/) ----------------------------------------- */
 
-void QX_API FastBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
-                    int srcX, int srcY);
+void QX_API FastBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* src, int srcX,
+                    int srcY);
 
 /* Blends and mask transitions */
 
 /* Mixes two sources: alpha (0..256) is the share of the second. Both sources
  * 24-bit, or both 8-bit with their own colour tables. */
-void QX_API AlphaBlendBlt(DibSurface* dst, int x, int y, int width, int height,
-                          DibSurface* first, int firstX, int firstY, DibSurface* second,
-                          int secondX, int secondY, int alpha);
+void QX_API AlphaBlendBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* first,
+                          int firstX, int firstY, DibSurface* second, int secondX, int secondY,
+                          int alpha);
 /* Mixes a COLORREF into a rectangle: alpha (0..256, held there) is the share
  * of the colour. */
 void QX_API FillAlpha(DibSurface* dst, int x, int y, int width, int height, COLORREF colour,
                       int alpha);
 /* Adds the low 8 bits of value to bytesPerRow bytes of each row, saturating at
  * 255; not clipped, and refused if the run reaches outside the pixel rows. */
-void QX_API AddColorValue(DibSurface* surface, int x, int y, int bytesPerRow, int rows,
-                          int value);
+void QX_API AddColorValue(DibSurface* surface, int x, int y, int bytesPerRow, int rows, int value);
 /* Blends the source in through a mask of weights 0..255 (8- or 24-bit). */
 void QX_API MaskAlphaBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
                          int srcX, int srcY, DibSurface* mask, int maskX, int maskY);
 /* As MaskAlphaBlt, every weight scaled by level (0..256, held there; 0 or
  * less draws nothing). */
-void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, int height,
-                          DibSurface* src, int srcX, int srcY, DibSurface* mask, int maskX,
-                          int maskY, int level);
+void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, int height, DibSurface* src,
+                          int srcX, int srcY, DibSurface* mask, int maskX, int maskY, int level);
 /* One frame of a masked cross-fade: a pixel with mask byte m leaves the start
  * image at time m and is the end image from m + 256; time 511 ends it. */
 void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width, int height,
-                             DibSurface* start, int startX, int startY, DibSurface* end,
-                             int endX, int endY, DibSurface* mask, int maskX, int maskY,
-                             int time);
+                             DibSurface* start, int startX, int startY, DibSurface* end, int endX,
+                             int endY, DibSurface* mask, int maskX, int maskY, int time);
 
 /* Key masks, colour keys, scaling, hue/saturation/brightness */
 
@@ -251,22 +248,21 @@ ParticleMatters* QX_API ptc_CreatePowder(unsigned flags, unsigned rebirthLimit, 
                                          unsigned jitterY);
 ParticleMatters* QX_API ptc_CreateBltPowder(unsigned flags, unsigned rebirthLimit, int left,
                                             int top, int right, int bottom, int maxAlive,
-                                            int blockHalfSize, int sizeEnd, int life,
-                                            int decayBase, int speed, double direction,
-                                            int spread, double accelScale, int scatter,
-                                            unsigned emitPercent, unsigned decayRandom,
-                                            int speedRandom, unsigned jitterX, unsigned jitterY);
+                                            int blockHalfSize, int sizeEnd, int life, int decayBase,
+                                            int speed, double direction, int spread,
+                                            double accelScale, int scatter, unsigned emitPercent,
+                                            unsigned decayRandom, int speedRandom, unsigned jitterX,
+                                            unsigned jitterY);
 void QX_API ptc_RenderColorParticle(DibSurface* dest, ParticleMatters* set, COLORREF colour,
                                     DibSurface* mask, int fade);
-void QX_API ptc_RenderImageParticle(ParticleMatters* set, DibSurface* dest, int destDx,
-                                    int destDy, DibSurface* source, int sourceDx, int sourceDy,
+void QX_API ptc_RenderImageParticle(ParticleMatters* set, DibSurface* dest, int destDx, int destDy,
+                                    DibSurface* source, int sourceDx, int sourceDy,
                                     DibSurface* mask, int maskDx, int maskDy, int fade);
 void QX_API ptc_BlockBlt(ParticleMatters* set, DibSurface* dest, DibSurface* blockSource);
 void QX_API ptc_ColorEraseParticle(unsigned elapsedMs, ParticleMatters* set, DibSurface* dest,
                                    COLORREF colour, DibSurface* mask, DibSurface* blockSource);
 void QX_API ptc_ImageEraseParticle(unsigned elapsedMs, ParticleMatters* set, DibSurface* dest,
-                                   DibSurface* source, DibSurface* mask,
-                                   DibSurface* blockSource);
+                                   DibSurface* source, DibSurface* mask, DibSurface* blockSource);
 
 /* ---- Splines (spline/) ------------------------------------------------- */
 

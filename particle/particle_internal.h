@@ -19,8 +19,8 @@ int32_t TruncToInt(double v);
 // the rectangle (left, top, right, bottom) with block half-size r. Returns
 // false when no layout is selected, or when a grid layout has no width to
 // wrap at; the home is then left as it is.
-bool LayoutHome(uint32_t flags, int32_t index, int32_t r, int32_t left, int32_t top,
-                int32_t right, int32_t bottom, int32_t* homeX, int32_t* homeY);
+bool LayoutHome(uint32_t flags, int32_t index, int32_t r, int32_t left, int32_t top, int32_t right,
+                int32_t bottom, int32_t* homeX, int32_t* homeY);
 
 // Sizes a zero-filled particle array; count 0 gives no array. Returns false
 // for a negative count or when the memory cannot be had.

@@ -30,10 +30,10 @@ extern "C" void QX_API ptc_RenderColorParticle(DibSurface* dest, ParticleMatters
   }
 }
 
-extern "C" void QX_API ptc_RenderImageParticle(ParticleMatters* set, DibSurface* dest,
-                                               int destDx, int destDy, DibSurface* source,
-                                               int sourceDx, int sourceDy, DibSurface* mask,
-                                               int maskDx, int maskDy, int fade) {
+extern "C" void QX_API ptc_RenderImageParticle(ParticleMatters* set, DibSurface* dest, int destDx,
+                                               int destDy, DibSurface* source, int sourceDx,
+                                               int sourceDy, DibSurface* mask, int maskDx,
+                                               int maskDy, int fade) {
   if (set == nullptr || set->particles == nullptr || dest == nullptr || source == nullptr) return;
   for (int32_t i = 0; i < set->count; ++i) {
     const Particle& p = set->particles[i];

@@ -30,8 +30,8 @@ int32_t TruncToInt(double v) {
   return static_cast<int32_t>(v);
 }
 
-bool LayoutHome(uint32_t flags, int32_t index, int32_t r, int32_t left, int32_t top,
-                int32_t right, int32_t bottom, int32_t* homeX, int32_t* homeY) {
+bool LayoutHome(uint32_t flags, int32_t index, int32_t r, int32_t left, int32_t top, int32_t right,
+                int32_t bottom, int32_t* homeX, int32_t* homeY) {
   const int64_t w = int64_t{right} - left;
   const int64_t h = int64_t{bottom} - top;
   switch (flags & kLayoutMask) {
@@ -50,8 +50,7 @@ bool LayoutHome(uint32_t flags, int32_t index, int32_t r, int32_t left, int32_t 
                                                                             : bottom - rowCentre);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -66,8 +65,8 @@ bool AllocParticles(int32_t count, Particle** particles) {
 
 }  // namespace qx
 
-extern "C" void QX_API ptc_SetCondition(double driftX, double driftY, double accelY,
-                                        double accelX, int reseed) {
+extern "C" void QX_API ptc_SetCondition(double driftX, double driftY, double accelY, double accelX,
+                                        int reseed) {
   qx::driftX = driftX;
   qx::driftY = driftY;
   qx::accelY = accelY;
@@ -93,8 +92,7 @@ extern "C" ParticleMatters* QX_API ptc_ReAllocMatters(ParticleMatters* set, int 
   return set;
 }
 
-extern "C" void QX_API ptc_AutoPos(ParticleMatters* set, int left, int top, int right,
-                                   int bottom) {
+extern "C" void QX_API ptc_AutoPos(ParticleMatters* set, int left, int top, int right, int bottom) {
   if (set == nullptr || set->particles == nullptr) return;
   for (int32_t i = 0; i < set->count; ++i) {
     Particle& p = set->particles[i];
@@ -121,8 +119,8 @@ extern "C" void QX_API ptc_Create(unsigned elapsedMs, ParticleMatters* set) {
   // divisor is then 1.
   const int64_t speedModulus = int64_t{set->speedRandom} + 1;
   const uint64_t decayModulus = uint64_t{set->decayRandom} + 1;
-  const double fanStep =
-      static_cast<int32_t>(2u * static_cast<uint32_t>(set->spread)) / static_cast<double>(set->count);
+  const double fanStep = static_cast<int32_t>(2u * static_cast<uint32_t>(set->spread)) /
+                         static_cast<double>(set->count);
   const uint32_t scatterMode = set->flags & qx::kScatterMask;
 
   for (int32_t i = 0; i < set->count; ++i) {
@@ -144,8 +142,8 @@ extern "C" void QX_API ptc_Create(unsigned elapsedMs, ParticleMatters* set) {
       p.homeX = set->emitX;
       p.homeY = set->emitY;
     } else {
-      qx::LayoutHome(set->flags, i, set->sizeStart, set->area.left, set->area.top,
-                     set->area.right, set->area.bottom, &p.homeX, &p.homeY);
+      qx::LayoutHome(set->flags, i, set->sizeStart, set->area.left, set->area.top, set->area.right,
+                     set->area.bottom, &p.homeX, &p.homeY);
     }
     p.x = p.homeX;
     p.y = p.homeY;

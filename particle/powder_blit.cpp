@@ -11,8 +11,10 @@ extern "C" void QX_API ptc_BlockBlt(ParticleMatters* set, DibSurface* dest,
   for (int32_t i = 0; i < set->count; ++i) {
     const Particle& p = set->particles[i];
     if (!(p.emitCount < set->rebirthLimit)) continue;
-    const int32_t x = static_cast<int32_t>(static_cast<uint32_t>(p.homeX) - static_cast<uint32_t>(r));
-    const int32_t y = static_cast<int32_t>(static_cast<uint32_t>(p.homeY) - static_cast<uint32_t>(r));
+    const int32_t x =
+        static_cast<int32_t>(static_cast<uint32_t>(p.homeX) - static_cast<uint32_t>(r));
+    const int32_t y =
+        static_cast<int32_t>(static_cast<uint32_t>(p.homeY) - static_cast<uint32_t>(r));
     FastBlt(dest, x, y, side, side, blockSource, x, y);
   }
 }

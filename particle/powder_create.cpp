@@ -7,10 +7,10 @@
 namespace {
 
 // Fields common to both kinds of set.
-void FillMotion(ParticleMatters* set, uint32_t flags, uint32_t rebirthLimit, int sizeEnd,
-                int life, int decayBase, int speed, double direction, int spread,
-                double accelScale, int scatter, uint32_t emitPercent, uint32_t decayRandom,
-                int speedRandom, uint32_t jitterX, uint32_t jitterY) {
+void FillMotion(ParticleMatters* set, uint32_t flags, uint32_t rebirthLimit, int sizeEnd, int life,
+                int decayBase, int speed, double direction, int spread, double accelScale,
+                int scatter, uint32_t emitPercent, uint32_t decayRandom, int speedRandom,
+                uint32_t jitterX, uint32_t jitterY) {
   set->flags = flags;
   set->rebirthLimit = rebirthLimit;
   set->aliveCount = 0;
@@ -36,8 +36,8 @@ void FillMotion(ParticleMatters* set, uint32_t flags, uint32_t rebirthLimit, int
 bool BlockCount(int left, int top, int right, int bottom, int r, int32_t* count) {
   const int64_t block = 4 * int64_t{r} * r;
   if (block == 0) return false;
-  const double area = static_cast<double>(int64_t{bottom} - top) *
-                      static_cast<double>(int64_t{right} - left);
+  const double area =
+      static_cast<double>(int64_t{bottom} - top) * static_cast<double>(int64_t{right} - left);
   const double blocks = area / static_cast<double>(block) + 0.5;
   if (!(blocks > -1.0 && blocks < 2147483648.0)) return false;
   *count = static_cast<int32_t>(blocks);
@@ -46,11 +46,13 @@ bool BlockCount(int left, int top, int right, int bottom, int r, int32_t* count)
 
 }  // namespace
 
-extern "C" ParticleMatters* QX_API ptc_CreatePowder(
-    unsigned flags, unsigned rebirthLimit, int x, int y, int count, int sizeStart, int sizeEnd,
-    int life, int decayBase, int speed, double direction, int spread, double accelScale,
-    int scatter, unsigned emitPercent, unsigned decayRandom, int speedRandom, unsigned jitterX,
-    unsigned jitterY) {
+extern "C" ParticleMatters* QX_API ptc_CreatePowder(unsigned flags, unsigned rebirthLimit, int x,
+                                                    int y, int count, int sizeStart, int sizeEnd,
+                                                    int life, int decayBase, int speed,
+                                                    double direction, int spread, double accelScale,
+                                                    int scatter, unsigned emitPercent,
+                                                    unsigned decayRandom, int speedRandom,
+                                                    unsigned jitterX, unsigned jitterY) {
   ParticleMatters* set = static_cast<ParticleMatters*>(calloc(1, sizeof(ParticleMatters)));
   if (set == nullptr) return nullptr;
   FillMotion(set, flags | PTC_USER_POS, rebirthLimit, sizeEnd, life, decayBase, speed, direction,

@@ -89,9 +89,9 @@ extern "C" void QX_API BuildSpline(SplineCurve* curve) {
     for (int32_t i = 0; i < n; ++i) {
       const double hi = h[i];
       curve->coefC[i] = static_cast<float>(M[i] * 0.5);
-      curve->coefB[i] = static_cast<float>(
-          (static_cast<double>(ky[i + 1]) - ky[i]) * (1.0 / hi) -
-          hi * (static_cast<double>(M[i]) * 0.33333334f + static_cast<double>(M[i + 1]) * 0.16666667f));
+      curve->coefB[i] = static_cast<float>((static_cast<double>(ky[i + 1]) - ky[i]) * (1.0 / hi) -
+                                           hi * (static_cast<double>(M[i]) * 0.33333334f +
+                                                 static_cast<double>(M[i + 1]) * 0.16666667f));
       curve->coefD[i] =
           static_cast<float>((1.0 / (hi * 6.0)) * (static_cast<double>(M[i + 1]) - M[i]));
     }

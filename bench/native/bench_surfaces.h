@@ -26,14 +26,15 @@ inline void MakeSurface(DibSurface* s, int width, int height, int bitCount, unsi
   const size_t bytes = static_cast<size_t>(BytesPerLine(&s->info->bmiHeader)) * height;
   s->pixels = static_cast<BYTE*>(malloc(bytes));
   unsigned v = seed;
-  for (size_t i = 0; i < bytes; ++i) s->pixels[i] = static_cast<BYTE>((v = v * 1103515245u + 12345u) >> 16);
+  for (size_t i = 0; i < bytes; ++i)
+    s->pixels[i] = static_cast<BYTE>((v = v * 1103515245u + 12345u) >> 16);
   for (int i = 0; i < colors; ++i) memcpy(&s->info->bmiColors[i], &s->pixels[4 * i], 4);
 }
 
 // Reports megapixels per second for `pixels` pixels per iteration.
 inline void SetPixelRate(benchmark::State& state, long long pixels) {
-  state.counters["Mpx/s"] =
-      benchmark::Counter(static_cast<double>(pixels) * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(pixels) * 1e-6,
+                                               benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Selects the MMX loops (path 1) or the plain loops (path 0) for the run.

@@ -45,8 +45,10 @@ void BM_PixmanSrc24(benchmark::State& state) {
   qxbench::MakeSurface(&a, w, h, 24, 1);
   qxbench::MakeSurface(&b, w, h, 24, 2);
   const int stride = BytesPerLine(&a.info->bmiHeader);
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_r8g8b8, w, h, reinterpret_cast<uint32_t*>(a.pixels), stride);
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_r8g8b8, w, h, reinterpret_cast<uint32_t*>(b.pixels), stride);
+  pixman_image_t* dst =
+      pixman_image_create_bits(PIXMAN_r8g8b8, w, h, reinterpret_cast<uint32_t*>(a.pixels), stride);
+  pixman_image_t* src =
+      pixman_image_create_bits(PIXMAN_r8g8b8, w, h, reinterpret_cast<uint32_t*>(b.pixels), stride);
   for (auto _ : state) {
     pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
     benchmark::ClobberMemory();

@@ -42,8 +42,8 @@ struct Pair {
 
 pixman_image_t* Wrap(DibSurface& s, pixman_format_code_t format) {
   const BITMAPINFOHEADER& h = s.info->bmiHeader;
-  return pixman_image_create_bits(format, h.biWidth, h.biHeight, reinterpret_cast<uint32_t*>(s.pixels),
-                                  BytesPerLine(&h));
+  return pixman_image_create_bits(format, h.biWidth, h.biHeight,
+                                  reinterpret_cast<uint32_t*>(s.pixels), BytesPerLine(&h));
 }
 
 // `fresh`: put the destination back before every call (outside the timing),
@@ -71,12 +71,14 @@ void BM_MaskKeyBlt(benchmark::State& state) {
 BENCHMARK(BM_MaskKeyBlt) QX_BENCH_SIZES;
 
 void BM_MaskKeyBlt2Level128(benchmark::State& state) {
-  Run(state, [](Pair& p) { MaskKeyBlt2(&p.dst, 0, 0, p.w, p.h, &p.src, 0, 0, &p.mask, 0, 0, 128, 128); });
+  Run(state,
+      [](Pair& p) { MaskKeyBlt2(&p.dst, 0, 0, p.w, p.h, &p.src, 0, 0, &p.mask, 0, 0, 128, 128); });
 }
 BENCHMARK(BM_MaskKeyBlt2Level128) QX_BENCH_SIZES;
 
 void BM_MaskTimeKeyBlt(benchmark::State& state) {
-  Run(state, [](Pair& p) { MaskTimeKeyBlt(&p.dst, 0, 0, p.w, p.h, &p.src, 0, 0, &p.mask, 0, 0, 128); });
+  Run(state,
+      [](Pair& p) { MaskTimeKeyBlt(&p.dst, 0, 0, p.w, p.h, &p.src, 0, 0, &p.mask, 0, 0, 128); });
 }
 BENCHMARK(BM_MaskTimeKeyBlt) QX_BENCH_SIZES;
 
@@ -219,12 +221,14 @@ void BM_PixmanHalveBilinear(benchmark::State& state) { PixmanHalve(state, false)
 BENCHMARK(BM_PixmanHalveBilinear) QX_BENCH_SIZES;
 
 void BM_ReviseHSBTurn(benchmark::State& state) {
-  Run(state, [](Pair& p) { ReviseHSB(&p.dst, 0, 0, p.w, p.h, 0.25, 0.3, 0.0, 0); }, true);
+  Run(
+      state, [](Pair& p) { ReviseHSB(&p.dst, 0, 0, p.w, p.h, 0.25, 0.3, 0.0, 0); }, true);
 }
 BENCHMARK(BM_ReviseHSBTurn) QX_BENCH_SIZES;
 
 void BM_ReviseHSBTint(benchmark::State& state) {
-  Run(state, [](Pair& p) { ReviseHSB(&p.dst, 0, 0, p.w, p.h, 0.6, 0.0, 0.0, 1); }, true);
+  Run(
+      state, [](Pair& p) { ReviseHSB(&p.dst, 0, 0, p.w, p.h, 0.6, 0.0, 0.0, 1); }, true);
 }
 BENCHMARK(BM_ReviseHSBTint) QX_BENCH_SIZES;
 

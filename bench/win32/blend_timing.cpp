@@ -53,8 +53,9 @@ QX_TIMING(BlendTiming) {
             [&] { AlphaBlendBlt(&s.dst, 0, 0, w, h, &s.a, 0, 0, &s.b, 0, 0, 100); });
   BothPaths(run, "FillAlpha", gdi, [&] { FillAlpha(&s.dst, 0, 0, w, h, RGB(200, 40, 90), 100); });
   SetUsageMMX(1);
-  run.Measure("AddColorValue", "plain", static_cast<long long>(w) * h,
-              [&] { AddColorValue(&s.dst, 0, 0, 3 * w, h, 1); }, gdi);
+  run.Measure(
+      "AddColorValue", "plain", static_cast<long long>(w) * h,
+      [&] { AddColorValue(&s.dst, 0, 0, 3 * w, h, 1); }, gdi);
   BothPaths(run, "MaskAlphaBlt2", gdi,
             [&] { MaskAlphaBlt2(&s.dst, 0, 0, w, h, &s.a, 0, 0, &s.mask, 0, 0, 200); });
   BothPaths(run, "MaskTimeAlphaBlt t=300", gdi, [&] {

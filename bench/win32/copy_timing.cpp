@@ -12,9 +12,16 @@ QX_TIMING(FastBltTiming) {
     BitBlt(dst.dc, 0, 0, w, h, src.dc, 0, 0, SRCCOPY);
     GdiFlush();
   });
-  run.Measure("FastBlt", "mmx", pixels, [&] { FastBlt(&dst, 0, 0, w, h, &src, 0, 0); }, gdi);
+  run.Measure(
+      "FastBlt", "mmx", pixels, [&] { FastBlt(&dst, 0, 0, w, h, &src, 0, 0); }, gdi);
   SetUsageMMX(0);
-  run.Measure("FastBlt", "gdi", pixels, [&] { FastBlt(&dst, 0, 0, w, h, &src, 0, 0); GdiFlush(); }, gdi);
+  run.Measure(
+      "FastBlt", "gdi", pixels,
+      [&] {
+        FastBlt(&dst, 0, 0, w, h, &src, 0, 0);
+        GdiFlush();
+      },
+      gdi);
   SetUsageMMX(1);
   DeleteBitmapData(&dst);
   DeleteBitmapData(&src);

@@ -26,7 +26,8 @@ HBITMAP MonoMask(int w, int h) {
   BYTE* bits = new BYTE[static_cast<size_t>(stride) * h]();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if ((x + (h - 1 - y)) * 255 / (w + h) > 128) bits[y * stride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+      if ((x + (h - 1 - y)) * 255 / (w + h) > 128)
+        bits[y * stride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
   HBITMAP mono = CreateBitmap(w, h, 1, 1, bits);
   delete[] bits;
   return mono;
@@ -47,12 +48,15 @@ QX_TIMING(MaskKeyTiming) {
     MaskBlt(dst.dc, 0, 0, w, h, src.dc, 0, 0, mono, 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029));
     GdiFlush();
   });
-  run.Measure("MaskKeyBlt", "plain", pixels,
-              [&] { MaskKeyBlt(&dst, 0, 0, w, h, &src, 0, 0, &mask, 0, 0, 128); }, gdi);
-  run.Measure("MaskKeyBlt2 level 128", "plain", pixels,
-              [&] { MaskKeyBlt2(&dst, 0, 0, w, h, &src, 0, 0, &mask, 0, 0, 128, 128); }, gdi);
-  run.Measure("MaskTimeKeyBlt", "plain", pixels,
-              [&] { MaskTimeKeyBlt(&dst, 0, 0, w, h, &src, 0, 0, &mask, 0, 0, 128); }, gdi);
+  run.Measure(
+      "MaskKeyBlt", "plain", pixels,
+      [&] { MaskKeyBlt(&dst, 0, 0, w, h, &src, 0, 0, &mask, 0, 0, 128); }, gdi);
+  run.Measure(
+      "MaskKeyBlt2 level 128", "plain", pixels,
+      [&] { MaskKeyBlt2(&dst, 0, 0, w, h, &src, 0, 0, &mask, 0, 0, 128, 128); }, gdi);
+  run.Measure(
+      "MaskTimeKeyBlt", "plain", pixels,
+      [&] { MaskTimeKeyBlt(&dst, 0, 0, w, h, &src, 0, 0, &mask, 0, 0, 128); }, gdi);
   DeleteObject(mono);
   DeleteBitmapData(&dst);
   DeleteBitmapData(&src);
@@ -71,16 +75,19 @@ QX_TIMING(ColorKeyTiming) {
     TransparentBlt(dst.dc, 0, 0, w, h, src.dc, 0, 0, w, h, RGB(0, 0, 0));
     GdiFlush();
   });
-  run.Measure("ColorKeyBlt", "plain", pixels, [&] { ColorKeyBlt(&dst, 0, 0, w, h, &src, 0, 0); }, keyed);
-  run.Measure("ColorKeyBlt 8-bit source", "plain", pixels,
-              [&] { ColorKeyBlt(&dst, 0, 0, w, h, &mask, 0, 0); }, keyed);
+  run.Measure(
+      "ColorKeyBlt", "plain", pixels, [&] { ColorKeyBlt(&dst, 0, 0, w, h, &src, 0, 0); }, keyed);
+  run.Measure(
+      "ColorKeyBlt 8-bit source", "plain", pixels,
+      [&] { ColorKeyBlt(&dst, 0, 0, w, h, &mask, 0, 0); }, keyed);
   const BLENDFUNCTION half = {AC_SRC_OVER, 0, 128, 0};
   const double blend = run.Measure("AlphaBlend 128 (GDI)", "gdi", pixels, [&] {
     AlphaBlend(dst.dc, 0, 0, w, h, src.dc, 0, 0, w, h, half);
     GdiFlush();
   });
-  run.Measure("ColorKeyBlt2 alpha 128", "plain", pixels,
-              [&] { ColorKeyBlt2(&dst, 0, 0, w, h, &src, 0, 0, 128); }, blend);
+  run.Measure(
+      "ColorKeyBlt2 alpha 128", "plain", pixels,
+      [&] { ColorKeyBlt2(&dst, 0, 0, w, h, &src, 0, 0, 128); }, blend);
   DeleteBitmapData(&dst);
   DeleteBitmapData(&src);
   DeleteBitmapData(&mask);
@@ -100,8 +107,9 @@ QX_TIMING(BilinearTiming) {
     StretchBlt(dst.dc, 0, 0, w, h, big.dc, 0, 0, 2 * w, 2 * h, SRCCOPY);
     GdiFlush();
   });
-  run.Measure("BilinearBlt 2:1", "plain", pixels,
-              [&] { BilinearBlt(&dst, 0, 0, w, h, &big, 0, 0, 2 * w, 2 * h); }, halve);
+  run.Measure(
+      "BilinearBlt 2:1", "plain", pixels,
+      [&] { BilinearBlt(&dst, 0, 0, w, h, &big, 0, 0, 2 * w, 2 * h); }, halve);
   SetStretchBltMode(big.dc, HALFTONE);
   SetBrushOrgEx(big.dc, 0, 0, nullptr);
   const long long bigPixels = 4 * pixels;
@@ -109,8 +117,9 @@ QX_TIMING(BilinearTiming) {
     StretchBlt(big.dc, 0, 0, 2 * w, 2 * h, dst.dc, 0, 0, w, h, SRCCOPY);
     GdiFlush();
   });
-  run.Measure("BilinearBlt 1:2", "plain", bigPixels,
-              [&] { BilinearBlt(&big, 0, 0, 2 * w, 2 * h, &dst, 0, 0, w, h); }, twice);
+  run.Measure(
+      "BilinearBlt 1:2", "plain", bigPixels,
+      [&] { BilinearBlt(&big, 0, 0, 2 * w, 2 * h, &dst, 0, 0, w, h); }, twice);
   DeleteBitmapData(&dst);
   DeleteBitmapData(&big);
 }

@@ -40,9 +40,9 @@ struct Registrar {
   Registrar(const char* name, TimingFn fn);
 };
 
-#define QX_TIMING(name)                                                   \
-  static void name(const qxtiming::Run&);                                \
-  static const qxtiming::Registrar name##_registrar(#name, name);        \
+#define QX_TIMING(name)                                           \
+  static void name(const qxtiming::Run&);                         \
+  static const qxtiming::Registrar name##_registrar(#name, name); \
   static void name(const qxtiming::Run& run)
 
 }  // namespace qxtiming

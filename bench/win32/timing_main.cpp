@@ -54,14 +54,16 @@ void Run::Surface(DibSurface* s, int bitCount, unsigned seed) const {
   unsigned v = seed;
   for (RGBQUAD& c : table) {
     v = v * 1103515245u + 12345u;
-    c = RGBQUAD{static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 24), 0};
+    c = RGBQUAD{static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 24),
+                0};
   }
   if (!BufferDIBSection(screen_, size_.width, size_.height, bitCount, table, s)) {
     fprintf(stderr, "BufferDIBSection failed\n");
     exit(1);
   }
   const size_t bytes = static_cast<size_t>(BytesPerLine(&s->info->bmiHeader)) * size_.height;
-  for (size_t i = 0; i < bytes; ++i) s->pixels[i] = static_cast<BYTE>((v = v * 1103515245u + 12345u) >> 16);
+  for (size_t i = 0; i < bytes; ++i)
+    s->pixels[i] = static_cast<BYTE>((v = v * 1103515245u + 12345u) >> 16);
 }
 
 double Run::MemcpyRate() const {
@@ -77,8 +79,8 @@ double Run::Measure(const std::string& name, const char* path, long long pixels,
   const double limit = MemcpyRate();
   char against[32] = "-";
   if (baseline > 0) snprintf(against, sizeof against, "%.2f", rate / baseline);
-  printf("%-28s %5dx%-5d %-6s %9.1f %9.2f %9s\n", name.c_str(), size_.width, size_.height, path, rate,
-         rate / limit, against);
+  printf("%-28s %5dx%-5d %-6s %9.1f %9.2f %9s\n", name.c_str(), size_.width, size_.height, path,
+         rate, rate / limit, against);
   fflush(stdout);
   return rate;
 }

@@ -26,7 +26,9 @@ void DemoHost::NewSurface(DibSurface* surface, int width, int height) {
   if (!buffer(screen_, width, height, 24, nullptr, surface)) Fail("BufferDIBSection failed");
 }
 
-void DemoHost::Free(DibSurface* surface) { Proc<decltype(&DeleteBitmapData)>("DeleteBitmapData")(surface); }
+void DemoHost::Free(DibSurface* surface) {
+  Proc<decltype(&DeleteBitmapData)>("DeleteBitmapData")(surface);
+}
 
 void DemoHost::BeginSheet(const std::string& fileName, const std::string& title) {
   sheets_.push_back(Sheet{fileName, title, {}});
@@ -60,7 +62,9 @@ void Paint(DibSurface& surface, const std::function<void(int x, int y, BYTE* bgr
   }
 }
 
-int DemoHost::BytesPerLineOf(const BITMAPINFOHEADER& h) { return ((h.biWidth * h.biBitCount + 31) >> 3) & ~3; }
+int DemoHost::BytesPerLineOf(const BITMAPINFOHEADER& h) {
+  return ((h.biWidth * h.biBitCount + 31) >> 3) & ~3;
+}
 
 std::vector<std::string> DemoHost::WriteSheets() {
   std::vector<std::string> written;

@@ -13,10 +13,8 @@ struct Scene {
 
 // One row per scene, in the order they appear on the sheets.
 const Scene kScenes[] = {
-    {"files", demo::SceneFiles},
-    {"transitions", demo::SceneTransitions},
-    {"effects", demo::SceneEffects},
-    {"powder", demo::ScenePowder},
+    {"files", demo::SceneFiles},     {"transitions", demo::SceneTransitions},
+    {"effects", demo::SceneEffects}, {"powder", demo::ScenePowder},
     {"caption", demo::SceneCaption},
 };
 

@@ -22,7 +22,9 @@ void PaintRgb(DibSurface& s, void (*pixel)(int x, int y, int* r, int* g, int* b)
   });
 }
 
-double Distance(int x, int y, double cx, double cy) { return sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)); }
+double Distance(int x, int y, double cx, double cy) {
+  return sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+}
 
 }  // namespace
 

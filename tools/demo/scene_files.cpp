@@ -24,7 +24,8 @@ void SceneFiles(DemoHost& host) {
   });
   Paint(checker, [](int x, int y, BYTE* p) {
     const bool on = ((x / 20) + (y / 20)) % 2 == 0;
-    for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(on ? (c == 2 ? 230 : 60) : (c == 0 ? 200 : 40));
+    for (int c = 0; c < 3; ++c)
+      p[c] = static_cast<BYTE>(on ? (c == 2 ? 230 : 60) : (c == 0 ? 200 : 40));
   });
   if (!saveBitmap("gradient.bmp", &gradient) || !saveBitmap("checker.bmp", &checker))
     DemoHost::Fail("SaveBitmapData failed");
@@ -46,7 +47,8 @@ void SceneFiles(DemoHost& host) {
     fastBlt(&work, 0, 0, kW, kH, &a, 0, 0);
     for (int ty = -1; ty < kH / 40 + 1; ++ty)
       for (int tx = -1; tx < kW / 40 + 1; ++tx)
-        if ((tx + ty) % 2 == 0) fastBlt(&work, tx * 40 + 10, ty * 40 + 10, 40, 40, &b, tx * 40 + 10, ty * 40 + 10);
+        if ((tx + ty) % 2 == 0)
+          fastBlt(&work, tx * 40 + 10, ty * 40 + 10, 40, 40, &b, tx * 40 + 10, ty * 40 + 10);
     host.AddFrame(work, pass == 0 ? "FastBlt tiles (MMX)" : "FastBlt tiles (GDI)");
     host.Free(&work);
   }

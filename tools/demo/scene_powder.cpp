@@ -74,8 +74,9 @@ void ScenePowder(DemoHost& host) {
 
   // A burst from one point: every particle at once, fanned all round.
   setCondition(0, 0, 90, 0, 0);
-  ParticleMatters* burst = createPowder(PTC_EMIT_ALL | PTC_SCATTER_DIR, 1, kW / 2, kH / 2 - 10, 90,
-                                        5, 1, 256, 160, 150, 0.0, 180, 1.0, 8, 100, 120, 12, 15, 15);
+  ParticleMatters* burst =
+      createPowder(PTC_EMIT_ALL | PTC_SCATTER_DIR, 1, kW / 2, kH / 2 - 10, 90, 5, 1, 256, 160, 150,
+                   0.0, 180, 1.0, 8, 100, 120, 12, 15, 15);
   if (burst == nullptr) DemoHost::Fail("ptc_CreatePowder");
   for (int frame = 1; frame <= 36; ++frame) {
     fastBlt(&work, 0, 0, kW, kH, &night, 0, 0);

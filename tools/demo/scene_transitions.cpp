@@ -33,7 +33,8 @@ void PaintEnd(DibSurface& s) {
     const double t = y / double(kH - 1);
     double r = 20 + 40 * t, g = 10 + 20 * t, b = 60 + 60 * t;
     const double mx = x - 40.0, my = y - 30.0, cx = x - 46.0, cy = y - 26.0;
-    if (mx * mx + my * my < 14.0 * 14.0 && cx * cx + cy * cy >= 12.0 * 12.0) r = 240, g = 240, b = 200;
+    if (mx * mx + my * my < 14.0 * 14.0 && cx * cx + cy * cy >= 12.0 * 12.0)
+      r = 240, g = 240, b = 200;
     const int block = x / 20;
     const int top = 70 + (block * 37) % 25;
     if (y >= top) {
@@ -67,7 +68,8 @@ void SceneTransitions(DemoHost& host) {
   auto setUsageMMX = host.Proc<decltype(&SetUsageMMX)>("SetUsageMMX");
   setUsageMMX(1);
 
-  host.BeginSheet("transitions.png", "MaskTimeAlphaBlt from time 0 to 511, AlphaBlendBlt cross-fade, FillAlpha tints");
+  host.BeginSheet("transitions.png",
+                  "MaskTimeAlphaBlt from time 0 to 511, AlphaBlendBlt cross-fade, FillAlpha tints");
   DibSurface start, end, mask, work;
   host.NewSurface(&start, kW, kH);
   host.NewSurface(&end, kW, kH);
