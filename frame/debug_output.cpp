@@ -23,7 +23,7 @@ extern "C" int QX_API IsNT(void) {
 // Formats "text\n" into the line buffer; a text too long for it is cut so
 // that the line feed and the terminator still fit.
 extern "C" void QX_API RegError(const char* text) {
-  if (text == nullptr) text = "";
+  if (text == nullptr) text = "(null)";  // what the C runtime's "%s" prints for it
   size_t length = strlen(text);
   if (length > sizeof errorLine - 2) length = sizeof errorLine - 2;
   memcpy(errorLine, text, length);

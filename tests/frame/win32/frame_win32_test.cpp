@@ -47,6 +47,8 @@ TEST(RegError, SendsTheTextAndALineFeed) {
   EXPECT_EQ(debugLine, "abc\n");
   RegError("");
   EXPECT_EQ(debugLine, "\n");
+  RegError(nullptr);
+  EXPECT_EQ(debugLine, "(null)\n");
 }
 
 TEST(RegError, CutsALongTextToItsBuffer) {
