@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include "frame/mmx_switch.h"
 #include "qx_utility.h"
@@ -44,6 +45,24 @@ inline const char* UsePath(int mmx) {
   qx::OnProcessAttach();
   SetUsageMMX(mmx);
   return mmx ? "mmx" : "plain";
+}
+
+// The timed loop of every benchmark: `call` once per iteration, the memory
+// clobbered after it, and the rate reported for `pixels` pixels a call.
+template <class Call>
+void Loop(benchmark::State& state, long long pixels, Call call) {
+  for (auto _ : state) {
+    call();
+    benchmark::ClobberMemory();
+  }
+  SetPixelRate(state, pixels);
+}
+
+// A pixman view of a surface's pixel rows (no copy).
+inline pixman_image_t* Wrap(DibSurface& s, pixman_format_code_t format) {
+  const BITMAPINFOHEADER& h = s.info->bmiHeader;
+  return pixman_image_create_bits(format, h.biWidth, h.biHeight,
+                                  reinterpret_cast<uint32_t*>(s.pixels), BytesPerLine(&h));
 }
 
 }  // namespace qxbench

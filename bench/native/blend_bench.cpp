@@ -30,101 +30,76 @@ struct Images {
     SetUsageMMX(1);
   }
   long long Pixels() const { return static_cast<long long>(w) * h; }
-  pixman_image_t* Pixman(DibSurface& s, pixman_format_code_t format) const {
-    return pixman_image_create_bits(format, w, h, reinterpret_cast<uint32_t*>(s.pixels),
-                                    BytesPerLine(&s.info->bmiHeader));
-  }
 };
 
 void BM_AlphaBlendBlt(benchmark::State& state) {
   Images im(state);
   state.SetLabel(qxbench::UsePath(static_cast<int>(state.range(2))));
-  for (auto _ : state) {
-    AlphaBlendBlt(&im.dst, 0, 0, im.w, im.h, &im.a, 0, 0, &im.b, 0, 0, 100);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, im.Pixels());
+  qxbench::Loop(state, im.Pixels(),
+                [&] { AlphaBlendBlt(&im.dst, 0, 0, im.w, im.h, &im.a, 0, 0, &im.b, 0, 0, 100); });
 }
 BENCHMARK(BM_AlphaBlendBlt) QX_BLEND_PATHS;
 
 void BM_FillAlpha(benchmark::State& state) {
   Images im(state);
   state.SetLabel(qxbench::UsePath(static_cast<int>(state.range(2))));
-  for (auto _ : state) {
-    FillAlpha(&im.dst, 0, 0, im.w, im.h, RGB(200, 40, 90), 100);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, im.Pixels());
+  qxbench::Loop(state, im.Pixels(),
+                [&] { FillAlpha(&im.dst, 0, 0, im.w, im.h, RGB(200, 40, 90), 100); });
 }
 BENCHMARK(BM_FillAlpha) QX_BLEND_PATHS;
 
 void BM_AddColorValue(benchmark::State& state) {
   Images im(state);
   state.SetLabel("plain");  // one loop only
-  for (auto _ : state) {
-    AddColorValue(&im.dst, 0, 0, 3 * im.w, im.h, 1);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, im.Pixels());
+  qxbench::Loop(state, im.Pixels(), [&] { AddColorValue(&im.dst, 0, 0, 3 * im.w, im.h, 1); });
 }
 BENCHMARK(BM_AddColorValue) QX_BENCH_SIZES;
 
 void BM_MaskAlphaBlt(benchmark::State& state) {
   Images im(state);
   state.SetLabel(qxbench::UsePath(static_cast<int>(state.range(2))));
-  for (auto _ : state) {
+  qxbench::Loop(state, im.Pixels(), [&] {
     MaskAlphaBlt2(&im.dst, 0, 0, im.w, im.h, &im.a, 0, 0, &im.mask, 0, 0, 200);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, im.Pixels());
+  });
 }
 BENCHMARK(BM_MaskAlphaBlt) QX_BLEND_PATHS;
 
 void BM_MaskAlphaBlt8BitMask(benchmark::State& state) {
   Images im(state, 8);
   state.SetLabel("plain");  // an 8-bit mask always takes the plain loop
-  for (auto _ : state) {
-    MaskAlphaBlt(&im.dst, 0, 0, im.w, im.h, &im.a, 0, 0, &im.mask, 0, 0);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, im.Pixels());
+  qxbench::Loop(state, im.Pixels(),
+                [&] { MaskAlphaBlt(&im.dst, 0, 0, im.w, im.h, &im.a, 0, 0, &im.mask, 0, 0); });
 }
 BENCHMARK(BM_MaskAlphaBlt8BitMask) QX_BENCH_SIZES;
 
 void BM_MaskTimeAlphaBlt(benchmark::State& state) {
   Images im(state);
   state.SetLabel(qxbench::UsePath(static_cast<int>(state.range(2))));
-  for (auto _ : state) {
+  qxbench::Loop(state, im.Pixels(), [&] {
     MaskTimeAlphaBlt(&im.dst, 0, 0, im.w, im.h, &im.a, 0, 0, &im.b, 0, 0, &im.mask, 0, 0, 300);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, im.Pixels());
+  });
 }
 BENCHMARK(BM_MaskTimeAlphaBlt) QX_BLEND_PATHS;
 
 void BM_MaskTimeAlphaBltEnd(benchmark::State& state) {
   Images im(state);
   state.SetLabel(qxbench::UsePath(static_cast<int>(state.range(2))));
-  for (auto _ : state) {
+  qxbench::Loop(state, im.Pixels(), [&] {
     MaskTimeAlphaBlt(&im.dst, 0, 0, im.w, im.h, &im.a, 0, 0, &im.b, 0, 0, &im.mask, 0, 0, 511);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, im.Pixels());
+  });
 }
 BENCHMARK(BM_MaskTimeAlphaBltEnd) QX_BLEND_PATHS;
 
 // pixman: source OVER destination through a solid weight of 100/256.
 void BM_PixmanOverSolidMask(benchmark::State& state) {
   Images im(state);
-  pixman_image_t* dst = im.Pixman(im.dst, PIXMAN_r8g8b8);
-  pixman_image_t* src = im.Pixman(im.a, PIXMAN_r8g8b8);
+  pixman_image_t* dst = qxbench::Wrap(im.dst, PIXMAN_r8g8b8);
+  pixman_image_t* src = qxbench::Wrap(im.a, PIXMAN_r8g8b8);
   const pixman_color_t weight = {0, 0, 0, 100 * 257};
   pixman_image_t* mask = pixman_image_create_solid_fill(&weight);
-  for (auto _ : state) {
+  qxbench::Loop(state, im.Pixels(), [&] {
     pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, im.w, im.h);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, im.Pixels());
+  });
   pixman_image_unref(mask);
   pixman_image_unref(src);
   pixman_image_unref(dst);
@@ -134,14 +109,12 @@ BENCHMARK(BM_PixmanOverSolidMask) QX_BENCH_SIZES;
 // pixman: a translucent solid colour OVER the destination (the tint).
 void BM_PixmanOverSolidColour(benchmark::State& state) {
   Images im(state);
-  pixman_image_t* dst = im.Pixman(im.dst, PIXMAN_r8g8b8);
+  pixman_image_t* dst = qxbench::Wrap(im.dst, PIXMAN_r8g8b8);
   const pixman_color_t colour = {90 * 100, 40 * 100, 200 * 100, 100 * 257};  // premultiplied
   pixman_image_t* src = pixman_image_create_solid_fill(&colour);
-  for (auto _ : state) {
+  qxbench::Loop(state, im.Pixels(), [&] {
     pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, im.w, im.h);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, im.Pixels());
+  });
   pixman_image_unref(src);
   pixman_image_unref(dst);
 }
@@ -150,14 +123,12 @@ BENCHMARK(BM_PixmanOverSolidColour) QX_BENCH_SIZES;
 // pixman: saturating ADD of a solid colour (the brightness offset).
 void BM_PixmanAddSolid(benchmark::State& state) {
   Images im(state);
-  pixman_image_t* dst = im.Pixman(im.dst, PIXMAN_r8g8b8);
+  pixman_image_t* dst = qxbench::Wrap(im.dst, PIXMAN_r8g8b8);
   const pixman_color_t colour = {257, 257, 257, 0xFFFF};
   pixman_image_t* src = pixman_image_create_solid_fill(&colour);
-  for (auto _ : state) {
+  qxbench::Loop(state, im.Pixels(), [&] {
     pixman_image_composite32(PIXMAN_OP_ADD, src, nullptr, dst, 0, 0, 0, 0, 0, 0, im.w, im.h);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, im.Pixels());
+  });
   pixman_image_unref(src);
   pixman_image_unref(dst);
 }
@@ -167,15 +138,13 @@ BENCHMARK(BM_PixmanAddSolid) QX_BENCH_SIZES;
 // 24-bit mask, the nearest thing to the 24-bit mask blends.
 void BM_PixmanOverComponentMask(benchmark::State& state) {
   Images im(state);
-  pixman_image_t* dst = im.Pixman(im.dst, PIXMAN_r8g8b8);
-  pixman_image_t* src = im.Pixman(im.a, PIXMAN_r8g8b8);
-  pixman_image_t* mask = im.Pixman(im.mask, PIXMAN_r8g8b8);
+  pixman_image_t* dst = qxbench::Wrap(im.dst, PIXMAN_r8g8b8);
+  pixman_image_t* src = qxbench::Wrap(im.a, PIXMAN_r8g8b8);
+  pixman_image_t* mask = qxbench::Wrap(im.mask, PIXMAN_r8g8b8);
   pixman_image_set_component_alpha(mask, 1);
-  for (auto _ : state) {
+  qxbench::Loop(state, im.Pixels(), [&] {
     pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, im.w, im.h);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, im.Pixels());
+  });
   pixman_image_unref(mask);
   pixman_image_unref(src);
   pixman_image_unref(dst);
@@ -185,14 +154,12 @@ BENCHMARK(BM_PixmanOverComponentMask) QX_BENCH_SIZES;
 // pixman: source OVER destination through an a8 mask (the 8-bit mask case).
 void BM_PixmanOverA8Mask(benchmark::State& state) {
   Images im(state, 8);
-  pixman_image_t* dst = im.Pixman(im.dst, PIXMAN_r8g8b8);
-  pixman_image_t* src = im.Pixman(im.a, PIXMAN_r8g8b8);
-  pixman_image_t* mask = im.Pixman(im.mask, PIXMAN_a8);
-  for (auto _ : state) {
+  pixman_image_t* dst = qxbench::Wrap(im.dst, PIXMAN_r8g8b8);
+  pixman_image_t* src = qxbench::Wrap(im.a, PIXMAN_r8g8b8);
+  pixman_image_t* mask = qxbench::Wrap(im.mask, PIXMAN_a8);
+  qxbench::Loop(state, im.Pixels(), [&] {
     pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, im.w, im.h);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, im.Pixels());
+  });
   pixman_image_unref(mask);
   pixman_image_unref(src);
   pixman_image_unref(dst);

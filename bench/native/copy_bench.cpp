@@ -13,11 +13,7 @@ void BM_Memcpy24(benchmark::State& state) {
   qxbench::MakeSurface(&a, w, h, 24, 1);
   qxbench::MakeSurface(&b, w, h, 24, 2);
   const size_t bytes = static_cast<size_t>(BytesPerLine(&a.info->bmiHeader)) * h;
-  for (auto _ : state) {
-    memcpy(a.pixels, b.pixels, bytes);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  qxbench::Loop(state, static_cast<long long>(w) * h, [&] { memcpy(a.pixels, b.pixels, bytes); });
   DeleteBitmapData(&a);
   DeleteBitmapData(&b);
 }
@@ -29,11 +25,8 @@ void BM_CopyRows(benchmark::State& state) {
   qxbench::MakeSurface(&a, w, h, 24, 1);
   qxbench::MakeSurface(&b, w, h, 24, 2);
   const int stride = BytesPerLine(&a.info->bmiHeader);
-  for (auto _ : state) {
-    qx::CopyRows(a.pixels, b.pixels, w, h, stride, stride);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  qxbench::Loop(state, static_cast<long long>(w) * h,
+                [&] { qx::CopyRows(a.pixels, b.pixels, w, h, stride, stride); });
   DeleteBitmapData(&a);
   DeleteBitmapData(&b);
 }
@@ -44,16 +37,11 @@ void BM_PixmanSrc24(benchmark::State& state) {
   DibSurface a, b;
   qxbench::MakeSurface(&a, w, h, 24, 1);
   qxbench::MakeSurface(&b, w, h, 24, 2);
-  const int stride = BytesPerLine(&a.info->bmiHeader);
-  pixman_image_t* dst =
-      pixman_image_create_bits(PIXMAN_r8g8b8, w, h, reinterpret_cast<uint32_t*>(a.pixels), stride);
-  pixman_image_t* src =
-      pixman_image_create_bits(PIXMAN_r8g8b8, w, h, reinterpret_cast<uint32_t*>(b.pixels), stride);
-  for (auto _ : state) {
+  pixman_image_t* dst = qxbench::Wrap(a, PIXMAN_r8g8b8);
+  pixman_image_t* src = qxbench::Wrap(b, PIXMAN_r8g8b8);
+  qxbench::Loop(state, static_cast<long long>(w) * h, [&] {
     pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  });
   pixman_image_unref(dst);
   pixman_image_unref(src);
   DeleteBitmapData(&a);

@@ -31,11 +31,8 @@ void BM_PaintGlyphGray8(benchmark::State& state) {
   const std::vector<uint8_t> levels = Coverage(w, h, 64);
   const qx::GlyphImage glyph = {levels.data(), levels.size(), qx::kGlyphGray8,
                                 static_cast<uint32_t>(w), static_cast<uint32_t>(h)};
-  for (auto _ : state) {
-    qx::PaintGlyph(view, 0, 0, glyph, RGB(250, 240, 10));
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  qxbench::Loop(state, static_cast<long long>(w) * h,
+                [&] { qx::PaintGlyph(view, 0, 0, glyph, RGB(250, 240, 10)); });
   DeleteBitmapData(&a);
 }
 BENCHMARK(BM_PaintGlyphGray8) QX_BENCH_SIZES;
@@ -44,19 +41,15 @@ void BM_PixmanOverA8(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   DibSurface a;
   qxbench::MakeSurface(&a, w, h, 24, 1);
-  const int stride = BytesPerLine(&a.info->bmiHeader);
   std::vector<uint8_t> levels = Coverage(w, h, 255);
-  pixman_image_t* dst =
-      pixman_image_create_bits(PIXMAN_r8g8b8, w, h, reinterpret_cast<uint32_t*>(a.pixels), stride);
+  pixman_image_t* dst = qxbench::Wrap(a, PIXMAN_r8g8b8);
   pixman_image_t* mask = pixman_image_create_bits(
       PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(levels.data()), (w + 3) & ~3);
   const pixman_color_t colour = {0xFAFA, 0xF0F0, 0x0A0A, 0xFFFF};
   pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
-  for (auto _ : state) {
+  qxbench::Loop(state, static_cast<long long>(w) * h, [&] {
     pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, dst, 0, 0, 0, 0, 0, 0, w, h);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  });
   pixman_image_unref(solid);
   pixman_image_unref(mask);
   pixman_image_unref(dst);

@@ -40,12 +40,6 @@ struct Pair {
   }
 };
 
-pixman_image_t* Wrap(DibSurface& s, pixman_format_code_t format) {
-  const BITMAPINFOHEADER& h = s.info->bmiHeader;
-  return pixman_image_create_bits(format, h.biWidth, h.biHeight,
-                                  reinterpret_cast<uint32_t*>(s.pixels), BytesPerLine(&h));
-}
-
 // `fresh`: put the destination back before every call (outside the timing),
 // for operations whose cost changes as they revisit their own output.
 template <class Call>
@@ -53,16 +47,14 @@ void Run(benchmark::State& state, Call call, bool fresh = false) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   Pair p(w, h);
   const std::vector<BYTE> original(p.dst.pixels, p.dst.pixels + static_cast<size_t>(p.stride) * h);
-  for (auto _ : state) {
+  qxbench::Loop(state, static_cast<long long>(w) * h, [&] {
     if (fresh) {
       state.PauseTiming();
       memcpy(p.dst.pixels, original.data(), original.size());
       state.ResumeTiming();
     }
     call(p);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  });
 }
 
 void BM_MaskKeyBlt(benchmark::State& state) {
@@ -85,14 +77,12 @@ BENCHMARK(BM_MaskTimeKeyBlt) QX_BENCH_SIZES;
 void BM_PixmanOverA8Mask(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   Pair p(w, h);
-  pixman_image_t* dst = Wrap(p.dst, PIXMAN_r8g8b8);
-  pixman_image_t* src = Wrap(p.src, PIXMAN_r8g8b8);
-  pixman_image_t* mask = Wrap(p.mask, PIXMAN_a8);
-  for (auto _ : state) {
+  pixman_image_t* dst = qxbench::Wrap(p.dst, PIXMAN_r8g8b8);
+  pixman_image_t* src = qxbench::Wrap(p.src, PIXMAN_r8g8b8);
+  pixman_image_t* mask = qxbench::Wrap(p.mask, PIXMAN_a8);
+  qxbench::Loop(state, static_cast<long long>(w) * h, [&] {
     pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, w, h);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  });
   pixman_image_unref(dst);
   pixman_image_unref(src);
   pixman_image_unref(mask);
@@ -112,11 +102,9 @@ BENCHMARK(BM_ColorKeyBlt2Alpha128) QX_BENCH_SIZES;
 void BM_ColorKeyBlt8BitSource(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   Pair p(w, h);
-  for (auto _ : state) {
+  qxbench::Loop(state, static_cast<long long>(w) * h, [&] {
     ColorKeyBlt(&p.dst, 0, 0, w, h, &p.mask, 0, 0);  // the 8-bit mask as a palette image
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  });
 }
 BENCHMARK(BM_ColorKeyBlt8BitSource) QX_BENCH_SIZES;
 
@@ -131,15 +119,13 @@ void PixmanKeyed(benchmark::State& state, bool half) {
       const uint32_t rgb = s[0] | s[1] << 8 | s[2] << 16;
       argb[static_cast<size_t>(y) * w + x] = rgb == 0 ? 0 : (0xFF000000u | rgb);
     }
-  pixman_image_t* dst = Wrap(p.dst, PIXMAN_r8g8b8);
+  pixman_image_t* dst = qxbench::Wrap(p.dst, PIXMAN_r8g8b8);
   pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, argb.data(), 4 * w);
   const pixman_color_t fifty = {0, 0, 0, 0x8000};
   pixman_image_t* mask = half ? pixman_image_create_solid_fill(&fifty) : nullptr;
-  for (auto _ : state) {
+  qxbench::Loop(state, static_cast<long long>(w) * h, [&] {
     pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, w, h);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  });
   pixman_image_unref(dst);
   pixman_image_unref(src);
   if (mask) pixman_image_unref(mask);
@@ -166,11 +152,8 @@ struct Halving {
 void BM_BilinearBltHalve(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   Halving s(w, h);
-  for (auto _ : state) {
-    BilinearBlt(&s.dst, 0, 0, w, h, &s.src, 0, 0, 2 * w, 2 * h);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  qxbench::Loop(state, static_cast<long long>(w) * h,
+                [&] { BilinearBlt(&s.dst, 0, 0, w, h, &s.src, 0, 0, 2 * w, 2 * h); });
 }
 BENCHMARK(BM_BilinearBltHalve) QX_BENCH_SIZES;
 
@@ -179,11 +162,8 @@ void BM_BilinearBltDouble(benchmark::State& state) {
   Halving s(w / 2, h / 2);
   DibSurface big;
   qxbench::MakeSurface(&big, w, h, 24, 5);
-  for (auto _ : state) {
-    BilinearBlt(&big, 0, 0, w, h, &s.dst, 0, 0, w / 2, h / 2);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  qxbench::Loop(state, static_cast<long long>(w) * h,
+                [&] { BilinearBlt(&big, 0, 0, w, h, &s.dst, 0, 0, w / 2, h / 2); });
   DeleteBitmapData(&big);
 }
 BENCHMARK(BM_BilinearBltDouble) QX_BENCH_SIZES;
@@ -191,8 +171,8 @@ BENCHMARK(BM_BilinearBltDouble) QX_BENCH_SIZES;
 void PixmanHalve(benchmark::State& state, bool box) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   Halving s(w, h);
-  pixman_image_t* dst = Wrap(s.dst, PIXMAN_r8g8b8);
-  pixman_image_t* src = Wrap(s.src, PIXMAN_r8g8b8);
+  pixman_image_t* dst = qxbench::Wrap(s.dst, PIXMAN_r8g8b8);
+  pixman_image_t* src = qxbench::Wrap(s.src, PIXMAN_r8g8b8);
   pixman_transform_t scale;
   pixman_transform_init_scale(&scale, pixman_double_to_fixed(2.0), pixman_double_to_fixed(2.0));
   pixman_image_set_transform(src, &scale);
@@ -206,11 +186,9 @@ void PixmanHalve(benchmark::State& state, bool box) {
   } else {
     pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
   }
-  for (auto _ : state) {
+  qxbench::Loop(state, static_cast<long long>(w) * h, [&] {
     pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  });
   free(params);
   pixman_image_unref(dst);
   pixman_image_unref(src);
@@ -235,14 +213,12 @@ BENCHMARK(BM_ReviseHSBTint) QX_BENCH_SIZES;
 void BM_PixmanHslHue(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   Pair p(w, h);
-  pixman_image_t* dst = Wrap(p.dst, PIXMAN_r8g8b8);
+  pixman_image_t* dst = qxbench::Wrap(p.dst, PIXMAN_r8g8b8);
   const pixman_color_t blue = {0x2000, 0x4000, 0xFFFF, 0xFFFF};
   pixman_image_t* tint = pixman_image_create_solid_fill(&blue);
-  for (auto _ : state) {
+  qxbench::Loop(state, static_cast<long long>(w) * h, [&] {
     pixman_image_composite32(PIXMAN_OP_HSL_HUE, tint, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
-    benchmark::ClobberMemory();
-  }
-  qxbench::SetPixelRate(state, static_cast<long long>(w) * h);
+  });
   pixman_image_unref(dst);
   pixman_image_unref(tint);
 }
