@@ -1,0 +1,3 @@
+# MCI media devices: the MIDI sequencer with its port menu and CD audio. Every
+# function is a command to MCI or a window-manager call.
+qx_win32_sources(mci_device.cpp midi_sequencer.cpp midi_menu.cpp cd_audio.cpp)
