@@ -2,13 +2,13 @@
 // the scripted MCI, and open, status and close against the real sequencer.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "media/midi_sequencer.h"
 #include "qx_utility.h"
+#include "tests/media/win32/midi_file.h"
 #include "tests/media/win32/scripted_mci.h"
 
 namespace {
@@ -222,34 +222,9 @@ TEST_F(MidiSequencer, GetPortReportsThePortOrZeroWhenRefused) {
   EXPECT_EQ(0u, mid_GetPort());
 }
 
-// A type-0 standard MIDI file of one short note, removed with the fixture.
-class MidiFile {
- public:
-  MidiFile() {
-    char dir[MAX_PATH];
-    GetTempPathA(MAX_PATH, dir);
-    path_ = std::string(dir) + "qx_media_test.mid";
-    static const unsigned char bytes[] = {
-        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,     // format 0, one track, 96 ticks
-        'M', 'T', 'r', 'k', 0, 0, 0, 12,                        // 12 bytes of events
-        0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x40,        // note on, a beat later off
-        0x00, 0xFF, 0x2F, 0x00};                                // end of track
-    FILE* f = std::fopen(path_.c_str(), "wb");
-    if (f != nullptr) {
-      std::fwrite(bytes, 1, sizeof bytes, f);
-      std::fclose(f);
-    }
-  }
-  ~MidiFile() { DeleteFileA(path_.c_str()); }
-  const char* Path() const { return path_.c_str(); }
-
- private:
-  std::string path_;
-};
-
 TEST(MidiSequencerReal, OpensAFileAnswersStatusQueriesAndCloses) {
   qx::MidiSequencer() = {};
-  MidiFile file;
+  miditest::MidiFile file;
   EXPECT_EQ(0, mid_OpenDevice("qx_no_such_file.mid"));
   ASSERT_EQ(1, mid_OpenDevice(file.Path()));
   const UINT id = mid_GetDeviceID();
