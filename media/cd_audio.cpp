@@ -100,7 +100,7 @@ extern "C" int QX_API cd_GetNumberOfTracks(void) {
   if (!dev.open) return -1;
   DWORD_PTR tracks = 0;
   return qx::MciStatus(dev, MCI_STATUS_NUMBER_OF_TRACKS, &tracks) == 0 ? static_cast<int>(tracks)
-                                                                      : -1;
+                                                                       : -1;
 }
 
 extern "C" int QX_API cd_IsPlaying(int countPaused) {
@@ -154,7 +154,7 @@ extern "C" int QX_API cd_Tray(int open) {
   if (!dev.open) return 1;
   MCI_SET_PARMS set = {};  // the door commands read nothing from it
   return qx::MciSend(dev, MCI_SET, open ? MCI_SET_DOOR_OPEN : MCI_SET_DOOR_CLOSED, &set) == 0 ? 1
-                                                                                           : 0;
+                                                                                              : 0;
 }
 
 extern "C" UINT QX_API cd_GetDeviceID(void) { return dev.id; }

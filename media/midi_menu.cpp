@@ -6,6 +6,8 @@
 #include "platform/winmm.h"
 #include "qx_utility.h"
 
+static_assert(sizeof(MIDIOUTCAPSA) == 52, "MIDIOUTCAPSA");
+
 extern "C" HMENU QX_API mid_CreateMIDIMenu(UINT firstId) {
   HMENU menu = qx::user.CreateMenu();
   if (menu == nullptr) return nullptr;

@@ -79,8 +79,9 @@ void PlayMidi(DemoHost& host, int outputs) {
   if (path.empty() || !open(path.c_str())) {
     printf("  MIDI: no sequencer device could open a MIDI file; skipped\n");
   } else if (outputs == 0) {
-    printf("  MIDI: the sequencer opened the file, but there is no MIDI output to play "
-           "through; skipped\n");
+    printf(
+        "  MIDI: the sequencer opened the file, but there is no MIDI output to play "
+        "through; skipped\n");
     close();
   } else {
     setPort(MCI_SEQ_MAPPER);

@@ -137,7 +137,7 @@ TEST_F(CdAudio, PlayPacksTrackMinutesAndSecondsAndNotifiesOnlyAGivenWindow) {
   Open();
   EXPECT_EQ(1, cd_Play(kWindow, 3, 1, 30));
   EXPECT_EQ(1, cd_Play(nullptr, 3, 0, 0));
-  EXPECT_EQ(1, cd_Play(nullptr, 0x103, 0x201, 0x31E));  // each its low 8 bits
+  EXPECT_EQ(1, cd_Play(nullptr, 0x503, 0x201, 0x31E));  // each its low 8 bits
   EXPECT_TRUE(SameCalls(mci.calls, {
       Stop(), Call(kId, MCI_PLAY, MCI_FROM | MCI_NOTIFY).Callback(kWindow).From(0x1E0103),
       Stop(), Call(kId, MCI_PLAY, MCI_FROM).Callback(0).From(3),
