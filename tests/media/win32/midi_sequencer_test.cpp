@@ -231,6 +231,14 @@ TEST(MidiSequencerReal, OpensAFileAnswersStatusQueriesAndCloses) {
   EXPECT_NE(0u, id);
   EXPECT_EQ(0, mid_IsPlaying(1));  // stopped: an answer, not a refusal
   EXPECT_EQ(0u, mid_Stop());
+  // The sequencer starts on the mapper and keeps it; without MIDI outputs it
+  // refuses port 0 and passes the code on while stopped.
+  EXPECT_EQ(static_cast<DWORD>(MCI_SEQ_MAPPER), mid_GetPort());
+  EXPECT_EQ(0, mid_SetPort(MCI_SEQ_MAPPER));
+  EXPECT_EQ(static_cast<DWORD>(MCI_SEQ_MAPPER), mid_GetPort());
+  if (midiOutGetNumDevs() == 0) {
+    EXPECT_NE(0, mid_SetPort(0));  // there is no output 0
+  }
   // The device answers under its alias as well.
   char mode[32] = {};
   EXPECT_EQ(0u, mciSendStringA("status midi mode", mode, sizeof mode, nullptr));
