@@ -249,4 +249,24 @@ TEST(MidiSequencerReal, OpensAFileAnswersStatusQueriesAndCloses) {
   qx::MidiSequencer() = {};
 }
 
+TEST(MidiSequencerReal, TheRealSequencerAcceptsTheSameCommandSequence) {
+  qx::MidiSequencer() = {};
+  miditest::MidiFile file;
+  mcitest::ScriptedMci mci;
+  mci.forward = true;  // recorded, answered by the real MCI
+  ASSERT_EQ(1, mid_OpenDevice(file.Path()));
+  const MCIDEVICEID id = mid_GetDeviceID();
+  EXPECT_EQ(0, mid_IsPlaying(0));
+  EXPECT_EQ(0u, mid_CloseDevice());
+  EXPECT_TRUE(SameCalls(mci.calls, {
+      Call(0, MCI_OPEN, kOpenFlags).DeviceTypeId(MCI_DEVTYPE_SEQUENCER).Element(file.Path()).Alias("midi"),
+      Call(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT).Item(MCI_STATUS_MODE),
+      Call(id, MCI_STOP, MCI_WAIT), Call(id, MCI_CLOSE, MCI_WAIT),
+  }));
+  for (const mcitest::MciCall& c : mci.calls) EXPECT_EQ(0u, c.result) << c.Text();
+  EXPECT_EQ(id, mci.calls[0].openedId);
+  EXPECT_EQ(static_cast<DWORD_PTR>(MCI_MODE_STOP), mci.calls[1].dwReturn);
+  qx::MidiSequencer() = {};
+}
+
 }  // namespace
