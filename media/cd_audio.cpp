@@ -152,9 +152,8 @@ extern "C" int QX_API cd_GetPosition(BYTE* track, BYTE* minutes, BYTE* seconds) 
 
 extern "C" int QX_API cd_Tray(int open) {
   if (!dev.open) return 1;
-  MCI_SET_PARMS set = {};  // the door commands read nothing from it
-  return qx::MciSend(dev, MCI_SET, open ? MCI_SET_DOOR_OPEN : MCI_SET_DOOR_CLOSED, &set) == 0 ? 1
-                                                                                              : 0;
+  const DWORD door = open ? MCI_SET_DOOR_OPEN : MCI_SET_DOOR_CLOSED;
+  return qx::MciSendPlain(dev, MCI_SET, door) == 0 ? 1 : 0;
 }
 
 extern "C" UINT QX_API cd_GetDeviceID(void) { return dev.id; }

@@ -9,8 +9,7 @@ MCIERROR MciSend(const MciDevice& d, UINT command, DWORD flags, void* params) {
 }
 
 MCIERROR MciSendPlain(const MciDevice& d, UINT command, DWORD flags) {
-  MCI_GENERIC_PARMS none = {};
-  return MciSend(d, command, flags, &none);
+  return MciSend(d, command, flags, nullptr);
 }
 
 MCIERROR MciStop(MciDevice& d) {

@@ -16,8 +16,8 @@ struct MciDevice {
 
 // Sends one command to the device's ID.
 MCIERROR MciSend(const MciDevice& d, UINT command, DWORD flags, void* params);
-// Sends a command that takes no parameters (with an empty block, which every
-// driver accepts).
+// Sends a command that carries no fields (no notify window either) without a
+// parameter block.
 MCIERROR MciSendPlain(const MciDevice& d, UINT command, DWORD flags);
 // MCI_STOP with MCI_WAIT; a stopped device is no longer paused.
 MCIERROR MciStop(MciDevice& d);

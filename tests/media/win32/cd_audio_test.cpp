@@ -23,7 +23,8 @@ constexpr DWORD kStatus = MCI_STATUS_ITEM | MCI_WAIT;
 mcitest::Expected SetFormat(DWORD format) {
   return Call(kId, MCI_SET, MCI_SET_TIME_FORMAT | MCI_WAIT).TimeFormat(format);
 }
-mcitest::Expected Stop() { return Call(kId, MCI_STOP, MCI_WAIT); }
+// The commands without fields are sent without a block.
+mcitest::Expected Stop() { return Call(kId, MCI_STOP, MCI_WAIT).NoParams(); }
 
 class CdAudio : public ::testing::Test {
  protected:
@@ -176,7 +177,8 @@ TEST_F(CdAudio, PauseFlipsAndANewPlayOrStopStartsUnpaused) {
   EXPECT_EQ(0u, cd_Stop());
   EXPECT_EQ(1, cd_Pause());
   EXPECT_TRUE(SameCalls(mci.calls, {
-      Call(kId, MCI_PAUSE, MCI_WAIT), Call(kId, MCI_RESUME, 0), Call(kId, MCI_PAUSE, MCI_WAIT),
+      Call(kId, MCI_PAUSE, MCI_WAIT).NoParams(), Call(kId, MCI_RESUME, 0).NoParams(),
+      Call(kId, MCI_PAUSE, MCI_WAIT),
       Stop(), Call(kId, MCI_PLAY, MCI_FROM).From(1),
       Call(kId, MCI_PAUSE, MCI_WAIT),
       Stop(),
@@ -287,7 +289,7 @@ TEST_F(CdAudio, CloseForgetsTheTimeFormatSoTheNextOpenSetsItAgain) {
   mci.openIds = {kId};
   EXPECT_EQ(1, cd_OpenDevice('D'));
   EXPECT_TRUE(SameCalls(mci.calls, {
-      Stop(), Call(kId, MCI_CLOSE, MCI_WAIT),
+      Stop(), Call(kId, MCI_CLOSE, MCI_WAIT).NoParams(),
       Call(0, MCI_OPEN, kOpenFlags | MCI_OPEN_ELEMENT).Element("D:"),
       SetFormat(MCI_FORMAT_TMSF),
   }));
@@ -313,8 +315,9 @@ TEST_F(CdAudio, TrayOpensAndClosesWithoutWaiting) {
   EXPECT_EQ(1, cd_Tray(0));
   EXPECT_EQ(1, cd_Tray(-5));
   EXPECT_TRUE(SameCalls(mci.calls, {
-      Call(kId, MCI_SET, MCI_SET_DOOR_OPEN), Call(kId, MCI_SET, MCI_SET_DOOR_CLOSED),
-      Call(kId, MCI_SET, MCI_SET_DOOR_OPEN),
+      Call(kId, MCI_SET, MCI_SET_DOOR_OPEN).NoParams(),
+      Call(kId, MCI_SET, MCI_SET_DOOR_CLOSED).NoParams(),
+      Call(kId, MCI_SET, MCI_SET_DOOR_OPEN).NoParams(),
   }));
 }
 

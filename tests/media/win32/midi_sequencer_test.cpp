@@ -98,7 +98,8 @@ TEST_F(MidiSequencer, CloseStopsClosesAndReturnsTheCodeOfTheClose) {
   EXPECT_EQ(static_cast<DWORD>(MCIERR_DEVICE_NOT_READY), mid_CloseDevice());
   EXPECT_EQ(0u, mid_GetDeviceID());
   EXPECT_TRUE(
-      SameCalls(mci.calls, {Call(kId, MCI_STOP, MCI_WAIT), Call(kId, MCI_CLOSE, MCI_WAIT)}));
+      SameCalls(mci.calls, {Call(kId, MCI_STOP, MCI_WAIT).NoParams(),
+                            Call(kId, MCI_CLOSE, MCI_WAIT).NoParams()}));
 }
 
 TEST_F(MidiSequencer, StopReturnsTheCodeOfTheStop) {
@@ -138,7 +139,8 @@ TEST_F(MidiSequencer, PauseFlipsBetweenPauseAndResumeAndANewPlayOrStopStartsUnpa
   EXPECT_EQ(0u, mid_Stop());
   EXPECT_EQ(1, mid_Pause());
   EXPECT_TRUE(SameCalls(mci.calls, {
-      Call(kId, MCI_PAUSE, MCI_WAIT), Call(kId, MCI_RESUME, 0), Call(kId, MCI_PAUSE, MCI_WAIT),
+      Call(kId, MCI_PAUSE, MCI_WAIT).NoParams(), Call(kId, MCI_RESUME, 0).NoParams(),
+      Call(kId, MCI_PAUSE, MCI_WAIT),
       Call(kId, MCI_STOP, MCI_WAIT), Call(kId, MCI_PLAY, 0),
       Call(kId, MCI_PAUSE, MCI_WAIT),
       Call(kId, MCI_STOP, MCI_WAIT),
@@ -261,7 +263,7 @@ TEST(MidiSequencerReal, TheRealSequencerAcceptsTheSameCommandSequence) {
   EXPECT_TRUE(SameCalls(mci.calls, {
       Call(0, MCI_OPEN, kOpenFlags).DeviceTypeId(MCI_DEVTYPE_SEQUENCER).Element(file.Path()).Alias("midi"),
       Call(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT).Item(MCI_STATUS_MODE),
-      Call(id, MCI_STOP, MCI_WAIT), Call(id, MCI_CLOSE, MCI_WAIT),
+      Call(id, MCI_STOP, MCI_WAIT).NoParams(), Call(id, MCI_CLOSE, MCI_WAIT).NoParams(),
   }));
   for (const mcitest::MciCall& c : mci.calls) EXPECT_EQ(0u, c.result) << c.Text();
   EXPECT_EQ(id, mci.calls[0].openedId);
