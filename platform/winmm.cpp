@@ -4,6 +4,15 @@ namespace qx {
 
 WinmmApi winmm = {
     .mciSendCommandA = ::mciSendCommandA,
+    // audio: the mixer and the fade clock
+    .mixerGetDevCapsA = ::mixerGetDevCapsA,
+    .mixerOpen = ::mixerOpen,
+    .mixerClose = ::mixerClose,
+    .mixerGetLineInfoA = ::mixerGetLineInfoA,
+    .mixerGetLineControlsA = ::mixerGetLineControlsA,
+    .mixerGetControlDetailsA = ::mixerGetControlDetailsA,
+    .mixerSetControlDetails = ::mixerSetControlDetails,
+    .timeGetTime = ::timeGetTime,
 };
 
 }  // namespace qx

@@ -8,6 +8,15 @@ namespace qx {
 
 struct WinmmApi {
   decltype(&::mciSendCommandA) mciSendCommandA;
+  // audio: the mixer and the fade clock
+  decltype(&::mixerGetDevCapsA) mixerGetDevCapsA;
+  decltype(&::mixerOpen) mixerOpen;
+  decltype(&::mixerClose) mixerClose;
+  decltype(&::mixerGetLineInfoA) mixerGetLineInfoA;
+  decltype(&::mixerGetLineControlsA) mixerGetLineControlsA;
+  decltype(&::mixerGetControlDetailsA) mixerGetControlDetailsA;
+  decltype(&::mixerSetControlDetails) mixerSetControlDetails;
+  decltype(&::timeGetTime) timeGetTime;
 };
 
 extern WinmmApi winmm;
