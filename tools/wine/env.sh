@@ -15,3 +15,10 @@ qx_display_alive() {
   [ -f "$QX_WINE_STATE/display" ] && [ -f "$QX_WINE_STATE/xvfb.pid" ] &&
     kill -0 "$(cat "$QX_WINE_STATE/xvfb.pid")" 2>/dev/null
 }
+
+# The run's PulseAudio server (session.sh), when one is up: Wine's mixer.
+QX_PULSE_DIR="$qx_build/wine/pulse"
+if [ -S "$QX_PULSE_DIR/native" ]; then
+  export PULSE_SERVER="unix:$QX_PULSE_DIR/native"
+  export PULSE_COOKIE="$QX_PULSE_DIR/cookie"
+fi
