@@ -27,7 +27,8 @@ int32_t UnsignedFadeTarget(uint32_t minimum, uint32_t maximum, int32_t level) {
 }
 
 int32_t SignedFadeTarget(int32_t minimum, int32_t maximum, int32_t level) {
-  if (level >= 0) return Truncate(static_cast<long double>(maximum) * level * kFiveHundredth + 0.5L, true);
+  if (level >= 0)
+    return Truncate(static_cast<long double>(maximum) * level * kFiveHundredth + 0.5L, true);
   return Truncate(0.5L - static_cast<long double>(minimum) * level * kFiveHundredth, true);
 }
 
@@ -39,7 +40,8 @@ float FadeProgress(uint32_t elapsedMs, uint32_t durationMs) {
 
 int32_t FadeValue(int32_t start, int32_t target, float t, bool signedControl) {
   if (signedControl) {
-    const int32_t span = static_cast<int32_t>(static_cast<uint32_t>(target) - static_cast<uint32_t>(start));
+    const int32_t span =
+        static_cast<int32_t>(static_cast<uint32_t>(target) - static_cast<uint32_t>(start));
     return Truncate(static_cast<long double>(span) * t + start + 0.5L, true);
   }
   const long double from = static_cast<uint32_t>(start), to = static_cast<uint32_t>(target);

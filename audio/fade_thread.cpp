@@ -32,7 +32,8 @@ DWORD WINAPI FadeThread(void* parameter) {
   }
   const MIXERCONTROLA& control = *ref.control;
   const int32_t target =
-      isSigned ? qx::SignedFadeTarget(control.Bounds.lMinimum, control.Bounds.lMaximum, request.targetLevel)
+      isSigned ? qx::SignedFadeTarget(control.Bounds.lMinimum, control.Bounds.lMaximum,
+                                      request.targetLevel)
                : qx::UnsignedFadeTarget(control.Bounds.dwMinimum, control.Bounds.dwMaximum,
                                         request.targetLevel);
   // A control whose value cannot be read fades from where it is asked to go:

@@ -131,11 +131,10 @@ extern "C" int QX_API mixer_MixCntlParam(MixerControlRef ref, DWORD cbDetails, v
   d.cMultipleItems = ref.control->cMultipleItems;
   d.cbDetails = cbDetails;
   d.paDetails = details;
-  const MMRESULT r =
-      set ? qx::winmm.mixerSetControlDetails(reinterpret_cast<HMIXEROBJ>(mixer), &d,
-                                             MIXER_SETCONTROLDETAILSF_VALUE)
-          : qx::winmm.mixerGetControlDetailsA(reinterpret_cast<HMIXEROBJ>(mixer), &d,
-                                              MIXER_GETCONTROLDETAILSF_VALUE);
+  const MMRESULT r = set ? qx::winmm.mixerSetControlDetails(reinterpret_cast<HMIXEROBJ>(mixer), &d,
+                                                            MIXER_SETCONTROLDETAILSF_VALUE)
+                         : qx::winmm.mixerGetControlDetailsA(reinterpret_cast<HMIXEROBJ>(mixer), &d,
+                                                             MIXER_GETCONTROLDETAILSF_VALUE);
   return r == MMSYSERR_NOERROR ? 1 : 0;
 }
 

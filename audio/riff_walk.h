@@ -8,10 +8,10 @@ namespace qx {
 // What the walk found. Pointers point into the image; a null pointer or a zero
 // count means the caller did not ask for that piece (see WalkWaveImage).
 struct WaveImageParts {
-  const void** format;   // body of the first "fmt " chunk
-  uint32_t* sampleCount; // first value of the first "fact" chunk
-  const void** data;     // body of the first "data" chunk with a nonzero size
-  uint32_t* dataSize;    // its size, cut to what the walk covers
+  const void** format;    // body of the first "fmt " chunk
+  uint32_t* sampleCount;  // first value of the first "fact" chunk
+  const void** data;      // body of the first "data" chunk with a nonzero size
+  uint32_t* dataSize;     // its size, cut to what the walk covers
 };
 
 // Walks the chunks of a RIFF WAVE image. `available` is the number of bytes

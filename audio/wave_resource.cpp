@@ -8,8 +8,8 @@
 
 namespace {
 
-int ParseImage(const void* image, size_t available, const WAVEFORMATEX** format,
-               DWORD* sampleCount, const void** data, DWORD* dataSize) {
+int ParseImage(const void* image, size_t available, const WAVEFORMATEX** format, DWORD* sampleCount,
+               const void** data, DWORD* dataSize) {
   const qx::WaveImageParts parts = {reinterpret_cast<const void**>(format),
                                     reinterpret_cast<uint32_t*>(sampleCount), data,
                                     reinterpret_cast<uint32_t*>(dataSize)};

@@ -25,7 +25,8 @@ static void Check(const uint8_t* image, size_t size, size_t available) {
   if (data != nullptr && static_cast<const uint8_t*>(data) + dataSize > end) abort();
   volatile uint8_t sum = 0;
   for (uint32_t i = 0; data != nullptr && i < dataSize; ++i)
-    sum = static_cast<uint8_t>(sum + static_cast<const uint8_t*>(data)[i]);  // ASan checks the reach
+    sum =
+        static_cast<uint8_t>(sum + static_cast<const uint8_t*>(data)[i]);  // ASan checks the reach
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {

@@ -22,8 +22,8 @@ namespace {
 constexpr DWORD kRate = 22050;
 constexpr int kW = 320, kH = 120;
 
-bool WriteWave(const char* path, const WAVEFORMATEX& format, DWORD sampleCount,
-               const void* data, DWORD dataSize) {
+bool WriteWave(const char* path, const WAVEFORMATEX& format, DWORD sampleCount, const void* data,
+               DWORD dataSize) {
   FILE* f = fopen(path, "wb");
   if (f == nullptr) return false;
   const DWORD fmtSize = sizeof(WAVEFORMATEX) + format.cbSize;
@@ -57,7 +57,8 @@ bool CompressToIma(const WAVEFORMATEX& pcm, const std::vector<int16_t>& samples,
                        ACM_FORMATSUGGESTF_WFORMATTAG) != 0)
     return false;
   HACMSTREAM stream = nullptr;
-  if (acmStreamOpen(&stream, nullptr, &source, ima, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) != 0)
+  if (acmStreamOpen(&stream, nullptr, &source, ima, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) !=
+      0)
     return false;
   const DWORD srcBytes = static_cast<DWORD>(samples.size() * 2);
   DWORD dstBytes = 0;
@@ -73,7 +74,8 @@ bool CompressToIma(const WAVEFORMATEX& pcm, const std::vector<int16_t>& samples,
             acmStreamConvert(stream, &h, ACM_STREAMCONVERTF_BLOCKALIGN) == 0;
   if (ok) acmStreamUnprepareHeader(stream, &h, 0);
   acmStreamClose(stream, 0);
-  return ok && WriteWave(path, *ima, static_cast<DWORD>(samples.size()), out.data(), h.cbDstLengthUsed);
+  return ok &&
+         WriteWave(path, *ima, static_cast<DWORD>(samples.size()), out.data(), h.cbDstLengthUsed);
 }
 
 // A waveform on a dark ground: one column per slice of samples, min to max.
@@ -159,12 +161,18 @@ void SceneSound(DemoHost& host) {
   // The fade: master volume 65535 -> 0 over 600 ms, sampled as it runs.
   std::vector<std::pair<DWORD, DWORD>> samples;  // (ms, value)
   if (openMixer(nullptr, 0) == 1) {
-    const MixerControlRef volume = lookup(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS,
-                                          QX_MIXER_DESTINATION_ITSELF, MIXERCONTROL_CONTROLTYPE_VOLUME);
+    const MixerControlRef volume =
+        lookup(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, QX_MIXER_DESTINATION_ITSELF,
+               MIXERCONTROL_CONTROLTYPE_VOLUME);
     DWORD saved = 0, full = 65535;
-    if (volume.control != nullptr && param(volume, 4, &saved, 0) == 1 && param(volume, 4, &full, 1) == 1) {
-      const FadeRequest request = {MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, QX_MIXER_DESTINATION_ITSELF,
-                                   MIXERCONTROL_CONTROLTYPE_VOLUME, 600, 0, 0};
+    if (volume.control != nullptr && param(volume, 4, &saved, 0) == 1 &&
+        param(volume, 4, &full, 1) == 1) {
+      const FadeRequest request = {MIXERLINE_COMPONENTTYPE_DST_SPEAKERS,
+                                   QX_MIXER_DESTINATION_ITSELF,
+                                   MIXERCONTROL_CONTROLTYPE_VOLUME,
+                                   600,
+                                   0,
+                                   0};
       const DWORD start = GetTickCount();
       if (fadeBegin(&request) != nullptr) {
         for (;;) {
@@ -196,8 +204,9 @@ void SceneSound(DemoHost& host) {
       }
     }
   });
-  host.AddFrame(s, samples.empty() ? "no mixer: no fade"
-                                   : "master volume during the fade (" + std::to_string(span) + " ms)");
+  host.AddFrame(s, samples.empty()
+                       ? "no mixer: no fade"
+                       : "master volume during the fade (" + std::to_string(span) + " ms)");
   host.Free(&s);
 }
 

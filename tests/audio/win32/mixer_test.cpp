@@ -76,6 +76,13 @@ TEST_F(RealMixerTest, MasterVolumeAndMuteReadAndSet) {
   EXPECT_EQ(mixer_MixCntlParam(mute, sizeof on, &on, 1), 1);
 }
 
+TEST_F(RealMixerTest, AnAbsentDeviceChangesNothing) {
+  const int lines = qx::MixerLineCount();
+  EXPECT_EQ(mixer_OpenDevice(nullptr, 99), 0);
+  EXPECT_EQ(qx::MixerLineCount(), lines);
+  EXPECT_NE(mixer_GetMixCntlInfo(kSpeakers, kItself, kVolume).control, nullptr);
+}
+
 TEST_F(RealMixerTest, LookupsThatFindNothing) {
   // Wine's speakers have a wave source but no CD line and no bass control.
   const MixerControlRef cd = mixer_GetMixCntlInfo(kSpeakers, MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, kVolume);
