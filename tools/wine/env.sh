@@ -16,9 +16,8 @@ qx_display_alive() {
     kill -0 "$(cat "$QX_WINE_STATE/xvfb.pid")" 2>/dev/null
 }
 
-# The run's PulseAudio server (session.sh), when one is up: Wine's mixer.
+# The session's PulseAudio server (session.sh), Wine's mixer. Named even
+# before it starts, since run.sh may start the session after sourcing this.
 QX_PULSE_DIR="$qx_build/wine/pulse"
-if [ -S "$QX_PULSE_DIR/native" ]; then
-  export PULSE_SERVER="unix:$QX_PULSE_DIR/native"
-  export PULSE_COOKIE="$QX_PULSE_DIR/cookie"
-fi
+export PULSE_SERVER="unix:$QX_PULSE_DIR/native"
+export PULSE_COOKIE="$QX_PULSE_DIR/cookie"
