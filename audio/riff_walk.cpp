@@ -10,13 +10,10 @@ int WalkWaveImage(const uint8_t* image, size_t available, const WaveImageParts& 
   if (parts.sampleCount != nullptr) *parts.sampleCount = 0;
   if (parts.data != nullptr) *parts.data = nullptr;
   if (parts.dataSize != nullptr) *parts.dataSize = 0;
-  if (image == nullptr || available < 12 || ReadLe32(image) != FourCc("RIFF")) return 0;
-  // The form type is the first thing inside the RIFF chunk: a RIFF size below
-  // 4 holds none, and reading it would pass the image's end.
-  const uint32_t riffSize = ReadLe32(image + 4);
-  if (riffSize < 4 || ReadLe32(image + 8) != FourCc("WAVE")) return 0;
+  if (image == nullptr || available < 12) return 0;
+  if (ReadLe32(image) != FourCc("RIFF") || ReadLe32(image + 8) != FourCc("WAVE")) return 0;
 
-  uint64_t end = 8 + static_cast<uint64_t>(riffSize);
+  uint64_t end = 8 + static_cast<uint64_t>(ReadLe32(image + 4));
   if (end > available) end = available;
   uint64_t at = 12;
   while (at + 8 <= end) {

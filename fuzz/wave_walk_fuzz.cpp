@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size >= 8) {
     uint32_t riff;
     memcpy(&riff, bytes + 4, 4);
-    const size_t whole = static_cast<size_t>(riff) + 8;
+    // The 12-byte RIFF header is always read, whatever the RIFF size says.
+    const size_t whole = static_cast<size_t>(riff) + 8 < 12 ? 12 : static_cast<size_t>(riff) + 8;
     if (whole <= (1u << 20)) {
       std::vector<uint8_t> image(whole, 0);
       memcpy(image.data(), bytes, size < whole ? size : whole);

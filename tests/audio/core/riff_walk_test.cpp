@@ -122,7 +122,8 @@ TEST(RiffWalk, HostileSizesStayInsideTheImage) {
       {"fact value past the end", WaveImage().Chunk("fact", {1, 2}, 4).Bytes(), SIZE_MAX, 1, false, 0},
       {"chunk size wraps 32 bits", WaveImage().Chunk("LIST", {}, 0xFFFFFFFF).Chunk("data", {1}).Bytes(),
        SIZE_MAX, 1, false, 0},
-      {"RIFF size too small for the form type", WaveImage().Bytes(2), 10, 0, false, 0},
+      {"RIFF size 0: no chunk inside", WaveImage().Chunk("data", {1, 2}).Bytes(0), SIZE_MAX, 1, false, 0},
+      {"fewer than 12 bytes", WaveImage().Bytes(), 10, 0, false, 0},
       {"shorter than the RIFF header", std::vector<uint8_t>{'R', 'I', 'F', 'F', 4, 0, 0, 0}, 8, 0,
        false, 0},
   };
