@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tools/demo/demo_host.h"
@@ -78,26 +79,45 @@ bool CompressToIma(const WAVEFORMATEX& pcm, const std::vector<int16_t>& samples,
          WriteWave(path, *ima, static_cast<DWORD>(samples.size()), out.data(), h.cbDstLengthUsed);
 }
 
-// A waveform on a dark ground: one column per slice of samples, min to max.
-void DrawWave(DibSurface& s, const int16_t* samples, size_t count, BYTE r, BYTE g, BYTE b) {
-  std::vector<int> low(kW, kH / 2), high(kW, kH / 2);
-  for (int x = 0; x < kW && count != 0; ++x) {
-    const size_t from = count * x / kW, to = count * (x + 1) / kW;
-    int lo = 32767, hi = -32768;
-    for (size_t i = from; i < to && i < count; ++i) {
-      lo = lo < samples[i] ? lo : samples[i];
-      hi = hi > samples[i] ? hi : samples[i];
+// Waveforms on a dark ground: each trace is drawn as a line through its
+// samples from `from`, `count` samples across the frame.
+struct Trace {
+  const std::vector<int16_t>* samples;
+  BYTE r, g, b;
+};
+
+void DrawWaves(DibSurface& s, const std::vector<Trace>& traces, size_t from, size_t count,
+               size_t window = 0) {
+  std::vector<BYTE> ink(static_cast<size_t>(kW) * kH * 3, 0);
+  auto row = [](int v) { return kH / 2 - v * (kH / 2 - 4) / 32768; };
+  for (const Trace& t : traces) {
+    const std::vector<int16_t>& v = *t.samples;
+    for (int x = 0; x < kW; ++x) {
+      const size_t i = from + count * x / kW, next = from + count * (x + 1) / kW;
+      if (next >= v.size()) break;
+      int lo = row(v[i]), hi = row(v[next]);
+      // Every sample of the column, and at least `window` samples (a period
+      // of the tone in the overviews), so peaks show in narrow columns.
+      const size_t last = std::min(v.size() - 1, std::max(next, i + window));
+      for (size_t k = i; k <= last; ++k) {
+        lo = std::min(lo, row(v[k]));
+        hi = std::max(hi, row(v[k]));
+      }
+      for (int y = lo; y <= hi; ++y) {
+        BYTE* p = &ink[(static_cast<size_t>(y) * kW + x) * 3];
+        p[0] = t.b;
+        p[1] = t.g;
+        p[2] = t.r;
+      }
     }
-    if (lo > hi) lo = hi = 0;
-    low[x] = kH / 2 - hi * (kH / 2 - 4) / 32768;
-    high[x] = kH / 2 - lo * (kH / 2 - 4) / 32768;
   }
   Paint(s, [&](int x, int y, BYTE* p) {
-    const bool ink = y >= low[x] && y <= high[x];
+    const BYTE* q = &ink[(static_cast<size_t>(y) * kW + x) * 3];
     const bool axis = y == kH / 2;
-    p[0] = ink ? b : (axis ? 70 : 24);
-    p[1] = ink ? g : (axis ? 70 : 24);
-    p[2] = ink ? r : (axis ? 70 : 28);
+    const bool any = q[0] | q[1] | q[2];
+    p[0] = any ? q[0] : (axis ? 70 : 24);
+    p[1] = any ? q[1] : (axis ? 70 : 24);
+    p[2] = any ? q[2] : (axis ? 70 : 28);
   });
 }
 
@@ -153,10 +173,17 @@ void SceneSound(DemoHost& host) {
 
   DibSurface s;
   host.NewSurface(&s, kW, kH);
-  DrawWave(s, tone.data(), tone.size(), 120, 220, 255);
-  host.AddFrame(s, "source tone, 16-bit PCM");
-  DrawWave(s, decoded.data(), decoded.size(), 255, 200, 90);
+  const Trace source = {&tone, 120, 220, 255}, result = {&decoded, 255, 200, 90};
+  DrawWaves(s, {source}, 0, tone.size(), kRate / 200);
+  host.AddFrame(s, "source tone, 16-bit PCM, 0.6 s");
+  DrawWaves(s, {result}, 0, tone.size(), kRate / 200);
   host.AddFrame(s, "IMA ADPCM decoded by acm_Decode");
+  std::vector<int16_t> difference(decoded.size());
+  for (size_t i = 0; i < decoded.size() && i < tone.size(); ++i)
+    difference[i] = static_cast<int16_t>(std::clamp((decoded[i] - tone[i]) * 16, -32768, 32767));
+  const Trace error = {&difference, 140, 255, 140};
+  DrawWaves(s, {source, result, error}, kRate / 4, kRate / 100);  // 10 ms from 0.25 s
+  host.AddFrame(s, "10 ms: decoded over source; 16 x error");
 
   // The fade: master volume 65535 -> 0 over 600 ms, sampled as it runs.
   std::vector<std::pair<DWORD, DWORD>> samples;  // (ms, value)
