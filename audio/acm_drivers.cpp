@@ -86,11 +86,12 @@ extern "C" int QX_API acm_ScanDrivers(const char* path, const char* entryName) {
   count = files;
   search = qx::kernel.FindFirstFileA(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
+  // Files that appeared since the count find no entry.
   int used = 0;
   do {
-    if (!IsFile(found)) continue;
-    acm_AddDriver((folder + found.cFileName).c_str(), entryName, &table[used++]);
-  } while (used < count && qx::kernel.FindNextFileA(search, &found));
+    if (used == count) break;
+    if (IsFile(found)) acm_AddDriver((folder + found.cFileName).c_str(), entryName, &table[used++]);
+  } while (qx::kernel.FindNextFileA(search, &found));
   qx::kernel.FindClose(search);
   return 1;
 }

@@ -334,4 +334,41 @@ TEST(AcmScanPattern, FolderOfThePathAndTheMask) {
   EXPECT_EQ(lastPattern, "");
 }
 
+// A folder whose search first finds only a directory and then, on the
+// second pass, a file as well: the new file finds no entry to fill.
+int searches = 0, loads = 0;
+HANDLE WINAPI GrowingFirst(LPCSTR, LPWIN32_FIND_DATAA found) {
+  ++searches;
+  memset(found, 0, sizeof *found);
+  strcpy(found->cFileName, "x.acm");
+  found->dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
+  return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(searches));
+}
+BOOL WINAPI GrowingNext(HANDLE search, LPWIN32_FIND_DATAA found) {
+  if (reinterpret_cast<uintptr_t>(search) != 2 || found->dwFileAttributes == FILE_ATTRIBUTE_NORMAL) return FALSE;
+  strcpy(found->cFileName, "late.acm");
+  found->dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
+  return TRUE;
+}
+BOOL WINAPI NoClose(HANDLE) { return TRUE; }
+HMODULE WINAPI CountingLoad(LPCSTR) {
+  ++loads;
+  return nullptr;
+}
+
+TEST(AcmScanGrowingFolder, FilesFoundAfterTheCountAreLeftAlone) {
+  ScopedOverride first(qx::kernel.FindFirstFileA, &GrowingFirst);
+  ScopedOverride next(qx::kernel.FindNextFileA, &GrowingNext);
+  ScopedOverride close(qx::kernel.FindClose, &NoClose);
+  ScopedOverride load(qx::kernel.LoadLibraryA, &CountingLoad);
+  searches = loads = 0;
+  EXPECT_EQ(acm_ScanDrivers("C:\\Game\\", kEntry), 1);
+  EXPECT_EQ(searches, 2);
+  EXPECT_EQ(loads, 0);
+  int count = -1;
+  qx::AcmDriverList(&count);
+  EXPECT_EQ(count, 0);
+  acm_FreeDrivers();
+}
+
 }  // namespace
