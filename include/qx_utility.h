@@ -284,6 +284,144 @@ float QX_API CalcSpline(SplineCurve* curve, float t);
 
 /* ---- Audio (audio/) ---------------------------------------------------- */
 
+#ifdef _WIN32
+#include <mmsystem.h>
+#include <mmreg.h>
+#include <msacm.h>
+
+/* ACM decoding: one conversion stream per process, from a compressed format to
+ * the PCM format ACM suggests, sized for one whole source buffer. */
+
+/* Opens the stream for src and sizes it: dst (18 bytes) receives the PCM
+ * format, *dstBytes the destination size (sampleCount x the PCM block size for
+ * sources of 8 or more bits with a sample count, else ACM's answer for
+ * srcBytes). Closes any earlier stream first. 1 when open and sized; 0 when ACM
+ * refused (nothing is left open; dst keeps what was written to it). */
+int QX_API acm_BeginDecode(const WAVEFORMATEX* src, DWORD sampleCount, DWORD srcBytes,
+                           WAVEFORMATEX* dst, DWORD* dstBytes);
+/* Converts the srcBytes of src into dst (room for *dstBytes of the begin) in
+ * whole source blocks. 1 on success; 0 when ACM refused, and the stream is
+ * then closed. */
+int QX_API acm_Decode(void* src, void* dst);
+/* Closes the stream: the MMRESULT of acmStreamClose, or 0 with nothing open. */
+MMRESULT QX_API acm_EndDecode(void);
+
+/* A local ACM driver loaded from a file. All zero before its first use. */
+typedef struct AcmDriverEntry {
+  HMODULE module;        /* the loaded driver file, or null */
+  HACMDRIVERID driverId; /* the id ACM gave it, or null */
+} AcmDriverEntry;
+
+/* Loads fileName (at most MAX_PATH - 1 characters), finds entryName in it and
+ * adds it as a function driver visible to this process only. 1 when added; 0
+ * when the file does not load, lacks the entry point or ACM refuses it (the
+ * entry is then empty again). */
+int QX_API acm_AddDriver(const char* fileName, const char* entryName, AcmDriverEntry* entry);
+/* Removes the driver from ACM and frees its module; the entry ends empty. */
+void QX_API acm_RemoveDriver(AcmDriverEntry* entry);
+/* Adds every "*.acm" file of the folder of path (its drive and folder; the
+ * file name is ignored) to the library's driver list, after freeing an earlier
+ * list. 1 when the folder was scanned, whatever loaded; 0 when nothing matched,
+ * the pattern would be longer than MAX_PATH, or memory ran out. */
+int QX_API acm_ScanDrivers(const char* path, const char* entryName);
+/* Removes and frees every driver of the list. */
+void QX_API acm_FreeDrivers(void);
+
+/* WAVE files and resources. */
+
+/* A WAVE file opened by wav_OpenWaveForFile. All zero before its first use;
+ * released with wav_CloseWaveForFile. */
+typedef struct WaveFile {
+  HANDLE file;           /* open and at the first sample byte, or null once loaded */
+  WAVEFORMATEX* format;  /* library heap copy of the "fmt " body, or null */
+  DWORD sampleCount;     /* the "fact" value, or 0 */
+  DWORD dataSize;        /* "data" size, cut to what the file holds; or 0 */
+  void* data;            /* library heap copy of the samples when loaded, or null */
+  DWORD reserved;
+  LONGLONG dataOffset;   /* file position of the first sample byte */
+  DWORD loopStart;       /* first loop of "smpl", in sample frames; or 0 */
+  DWORD loopEnd;
+} WaveFile;
+
+/* Fills a PCM format from its three numbers; returns nAvgBytesPerSec. */
+DWORD QX_API wav_SetWaveFormat(int channels, int bits, DWORD samplesPerSec, WAVEFORMATEX* format);
+/* Finds the first "fmt ", "fact" and "data" chunks of a RIFF WAVE image in
+ * memory. Outputs may be null; those given are cleared first and point into
+ * the image. The walk stays inside 8 + the RIFF size: a "fmt " body past it is
+ * not reported and a "data" size is cut to it. 1 for a RIFF WAVE image; 0 when
+ * it is not one, or when a "fmt " body shorter than 14 bytes is met while a
+ * format is asked for. */
+int QX_API wav_ParseWaveResource(const void* image, const WAVEFORMATEX** format,
+                                 DWORD* sampleCount, const void** data, DWORD* dataSize);
+/* As wav_ParseWaveResource on the "WAVE" resource name of module, the walk also
+ * bounded by the resource's size. 1 when found, loaded and parsed; else 0. */
+int QX_API wav_GetWaveForResource(HMODULE module, const char* name, const WAVEFORMATEX** format,
+                                  DWORD* sampleCount, const void** data, DWORD* dataSize);
+/* Opens a WAVE file into wave (releasing what it held). load nonzero reads the
+ * samples into wave->data and closes the file; 0 leaves the file open at the
+ * first sample byte. Sizes running past the end of the file are cut there; the
+ * format copy is at least 18 + cbSize bytes, zero past the body. 1 when the
+ * file is RIFF WAVE and was walked; 0 otherwise, with wave all zero. */
+int QX_API wav_OpenWaveForFile(const char* name, WaveFile* wave, int load);
+/* Frees the copies, closes the file and clears wave; returns 0. */
+int QX_API wav_CloseWaveForFile(WaveFile* wave);
+
+/* The mixer: one device per process, its lines (destinations, each followed by
+ * its sources; at most 256) and their controls read at open time. */
+
+/* The answer of a lookup; the pointers stay valid until the mixer is closed or
+ * opened again. */
+typedef struct MixerControlRef {
+  MIXERLINEA* line;                 /* the line last searched, or null */
+  MIXERLINECONTROLSA* lineControls; /* its control list, or null */
+  MIXERCONTROLA* control;           /* the control found, or null */
+} MixerControlRef;
+
+/* Sources of this type in a lookup mean the destination line itself. */
+#define QX_MIXER_DESTINATION_ITSELF 0x1000
+
+/* Opens mixer device index (change messages go to window) and reads its lines,
+ * replacing a mixer already open. 1 on success; 0 when the device cannot be
+ * opened (nothing changes) or a line's controls cannot be read (the new mixer
+ * stays open with the lines read so far). */
+int QX_API mixer_OpenDevice(HWND window, UINT index);
+/* Closes the mixer and empties the line table; returns 0. */
+int QX_API mixer_CloseDevice(void);
+/* Finds a control: the first destination of dstType, then (srcType
+ * QX_MIXER_DESTINATION_ITSELF) that line or every later source line of srcType,
+ * and in it the first control of ctlType. Three nulls with no mixer or no such
+ * destination; a null control when no searched line has it. */
+MixerControlRef QX_API mixer_GetMixCntlInfo(DWORD dstType, DWORD srcType, DWORD ctlType);
+/* Reads (set 0) or writes one value of cbDetails bytes for all channels of the
+ * control. 1 when the platform accepted it; 0 with no mixer or no control. */
+int QX_API mixer_MixCntlParam(MixerControlRef ref, DWORD cbDetails, void* details, int set);
+
+/* Mixer value fades: one at a time, on a worker thread of the library. */
+
+typedef struct FadeRequest {
+  DWORD destinationType; /* MIXERLINE_COMPONENTTYPE_DST_* */
+  DWORD sourceType;      /* MIXERLINE_COMPONENTTYPE_SRC_*, or QX_MIXER_DESTINATION_ITSELF */
+  DWORD controlType;     /* MIXERCONTROL_CONTROLTYPE_*, typically the volume */
+  DWORD durationMs;
+  int signedControl;     /* nonzero: lMinimum/lMaximum bounds, else dwMinimum/dwMaximum */
+  LONG targetLevel;      /* unsigned: 0..1000 of the range; signed: -500..500 of the bound */
+} FadeRequest;
+
+/* Ends any fade, then starts one towards the request's target. The handle of
+ * the fade thread (the library's; never close it), or null when no thread
+ * could be made. The thread ends with exit code 0 at the target or when
+ * stopped, and -1 when the mixer has no such control. */
+HANDLE QX_API mixer_ValueFadeBegin(const FadeRequest* request);
+/* Stops the fade where it is, waits for its thread and releases it; the
+ * control is not written after this returns. */
+void QX_API mixer_ValueFadeEnd(void);
+/* Waits for the fade thread, polling every interval ms: 0 with no fade thread
+ * held, else nonzero once it has ended. */
+int QX_API mixer_ValueFadeWait(DWORD interval);
+/* 1 while the fade runs and when no fade thread is held; 0 once it ended. */
+int QX_API mixer_IsValueFade(void);
+#endif
+
 /* ---- Media devices (media/) -------------------------------------------- */
 
 #ifdef _WIN32
@@ -414,6 +552,30 @@ static_assert(sizeof(ParticleMatters) == 128, "ParticleMatters");
 static_assert(offsetof(SplineCurve, knotX) == 4, "SplineCurve.knotX");
 static_assert(offsetof(SplineCurve, coefD) == 20, "SplineCurve.coefD");
 static_assert(sizeof(SplineCurve) == 24, "SplineCurve");
+/* audio */
+#ifdef _WIN32
+static_assert(sizeof(WAVEFORMATEX) == 18, "WAVEFORMATEX");
+static_assert(sizeof(ACMSTREAMHEADER) == 84, "ACMSTREAMHEADER");
+static_assert(sizeof(AcmDriverEntry) == 8, "AcmDriverEntry");
+static_assert(offsetof(AcmDriverEntry, driverId) == 4, "AcmDriverEntry.driverId");
+static_assert(offsetof(WaveFile, format) == 4, "WaveFile.format");
+static_assert(offsetof(WaveFile, data) == 16, "WaveFile.data");
+static_assert(offsetof(WaveFile, dataOffset) == 24, "WaveFile.dataOffset");
+static_assert(offsetof(WaveFile, loopStart) == 32, "WaveFile.loopStart");
+static_assert(offsetof(WaveFile, loopEnd) == 36, "WaveFile.loopEnd");
+static_assert(sizeof(WaveFile) == 40, "WaveFile");
+static_assert(sizeof(MIXERCAPSA) == 48, "MIXERCAPSA");
+static_assert(sizeof(MIXERLINEA) == 168, "MIXERLINEA");
+static_assert(sizeof(MIXERLINECONTROLSA) == 24, "MIXERLINECONTROLSA");
+static_assert(sizeof(MIXERCONTROLA) == 148, "MIXERCONTROLA");
+static_assert(sizeof(MIXERCONTROLDETAILS) == 24, "MIXERCONTROLDETAILS");
+static_assert(offsetof(MixerControlRef, lineControls) == 4, "MixerControlRef.lineControls");
+static_assert(offsetof(MixerControlRef, control) == 8, "MixerControlRef.control");
+static_assert(sizeof(MixerControlRef) == 12, "MixerControlRef");
+static_assert(offsetof(FadeRequest, durationMs) == 12, "FadeRequest.durationMs");
+static_assert(offsetof(FadeRequest, targetLevel) == 20, "FadeRequest.targetLevel");
+static_assert(sizeof(FadeRequest) == 24, "FadeRequest");
+#endif
 #endif
 
 #endif

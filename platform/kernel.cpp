@@ -14,6 +14,26 @@ KernelApi kernel = {
     .FormatMessageA = ::FormatMessageA,
     .LocalFree = ::LocalFree,
     .GetModuleHandleA = ::GetModuleHandleA,
+    // audio: files, resources, drivers, the fade thread
+    .ReadFile = ::ReadFile,
+    .GetFileSizeEx = ::GetFileSizeEx,
+    .FindResourceA = ::FindResourceA,
+    .LoadResource = ::LoadResource,
+    .LockResource = ::LockResource,
+    .SizeofResource = ::SizeofResource,
+    .LoadLibraryA = ::LoadLibraryA,
+    .FreeLibrary = ::FreeLibrary,
+    .GetProcAddress = ::GetProcAddress,
+    .FindFirstFileA = ::FindFirstFileA,
+    .FindNextFileA = ::FindNextFileA,
+    .FindClose = ::FindClose,
+    .CreateThread = ::CreateThread,
+    .GetExitCodeThread = ::GetExitCodeThread,
+    .Sleep = ::Sleep,
+    .InitializeCriticalSection = ::InitializeCriticalSection,
+    .DeleteCriticalSection = ::DeleteCriticalSection,
+    .EnterCriticalSection = ::EnterCriticalSection,
+    .LeaveCriticalSection = ::LeaveCriticalSection,
 };
 
 }  // namespace qx

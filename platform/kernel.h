@@ -17,6 +17,26 @@ struct KernelApi {
   decltype(&::FormatMessageA) FormatMessageA;
   decltype(&::LocalFree) LocalFree;
   decltype(&::GetModuleHandleA) GetModuleHandleA;
+  // audio: files, resources, drivers, the fade thread
+  decltype(&::ReadFile) ReadFile;
+  decltype(&::GetFileSizeEx) GetFileSizeEx;
+  decltype(&::FindResourceA) FindResourceA;
+  decltype(&::LoadResource) LoadResource;
+  decltype(&::LockResource) LockResource;
+  decltype(&::SizeofResource) SizeofResource;
+  decltype(&::LoadLibraryA) LoadLibraryA;
+  decltype(&::FreeLibrary) FreeLibrary;
+  decltype(&::GetProcAddress) GetProcAddress;
+  decltype(&::FindFirstFileA) FindFirstFileA;
+  decltype(&::FindNextFileA) FindNextFileA;
+  decltype(&::FindClose) FindClose;
+  decltype(&::CreateThread) CreateThread;
+  decltype(&::GetExitCodeThread) GetExitCodeThread;
+  decltype(&::Sleep) Sleep;
+  decltype(&::InitializeCriticalSection) InitializeCriticalSection;
+  decltype(&::DeleteCriticalSection) DeleteCriticalSection;
+  decltype(&::EnterCriticalSection) EnterCriticalSection;
+  decltype(&::LeaveCriticalSection) LeaveCriticalSection;
 };
 
 extern KernelApi kernel;

@@ -11,6 +11,15 @@ struct WinmmApi {
   // media: MIDI output devices for the port menu
   decltype(&::midiOutGetNumDevs) midiOutGetNumDevs;
   decltype(&::midiOutGetDevCapsA) midiOutGetDevCapsA;
+  // audio: the mixer and the fade clock
+  decltype(&::mixerGetDevCapsA) mixerGetDevCapsA;
+  decltype(&::mixerOpen) mixerOpen;
+  decltype(&::mixerClose) mixerClose;
+  decltype(&::mixerGetLineInfoA) mixerGetLineInfoA;
+  decltype(&::mixerGetLineControlsA) mixerGetLineControlsA;
+  decltype(&::mixerGetControlDetailsA) mixerGetControlDetailsA;
+  decltype(&::mixerSetControlDetails) mixerSetControlDetails;
+  decltype(&::timeGetTime) timeGetTime;
 };
 
 extern WinmmApi winmm;

@@ -67,5 +67,6 @@ void SceneTransitions(DemoHost& host);
 void SceneEffects(DemoHost& host);
 void ScenePowder(DemoHost& host);
 void SceneMedia(DemoHost& host);
+void SceneSound(DemoHost& host);
 
 }  // namespace demo

@@ -15,7 +15,8 @@ struct Scene {
 const Scene kScenes[] = {
     {"files", demo::SceneFiles},     {"transitions", demo::SceneTransitions},
     {"effects", demo::SceneEffects}, {"powder", demo::ScenePowder},
-    {"caption", demo::SceneCaption}, {"media", demo::SceneMedia},
+    {"caption", demo::SceneCaption}, {"sound", demo::SceneSound},
+    {"media", demo::SceneMedia},
 };
 
 }  // namespace

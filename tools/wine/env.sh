@@ -15,3 +15,9 @@ qx_display_alive() {
   [ -f "$QX_WINE_STATE/display" ] && [ -f "$QX_WINE_STATE/xvfb.pid" ] &&
     kill -0 "$(cat "$QX_WINE_STATE/xvfb.pid")" 2>/dev/null
 }
+
+# The session's PulseAudio server (session.sh), Wine's mixer. Named even
+# before it starts, since run.sh may start the session after sourcing this.
+QX_PULSE_DIR="$qx_build/wine/pulse"
+export PULSE_SERVER="unix:$QX_PULSE_DIR/native"
+export PULSE_COOKIE="$QX_PULSE_DIR/cookie"

@@ -27,8 +27,44 @@ start_display() {
   return 1
 }
 
+# A PulseAudio server with a null sink gives Wine a real mixer. Its sockets,
+# state and home live in the build folder; it is stopped by its process id.
+pulse_alive() {
+  [ -f "$QX_PULSE_DIR/pulse.pid" ] && kill -0 "$(cat "$QX_PULSE_DIR/pulse.pid")" 2>/dev/null
+}
+
+start_pulse() {
+  command -v pulseaudio >/dev/null 2>&1 || return 0
+  pulse_alive && return 0
+  rm -rf "$QX_PULSE_DIR"
+  mkdir -p "$QX_PULSE_DIR/home" "$QX_PULSE_DIR/state"
+  chmod 700 "$QX_PULSE_DIR"
+  env XDG_RUNTIME_DIR="$QX_PULSE_DIR" PULSE_RUNTIME_PATH="$QX_PULSE_DIR" \
+    PULSE_STATE_PATH="$QX_PULSE_DIR/state" HOME="$QX_PULSE_DIR/home" \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false --disallow-exit \
+    --use-pid-file=no --load=module-null-sink \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$QX_PULSE_DIR/native" \
+    --load=module-always-sink </dev/null >"$QX_PULSE_DIR/pulse.log" 2>&1 &
+  echo $! >"$QX_PULSE_DIR/pulse.pid"
+  for _ in $(seq 1 100); do
+    [ -S "$QX_PULSE_DIR/native" ] && return 0
+    pulse_alive || break
+    sleep 0.05
+  done
+  echo "session.sh: PulseAudio did not start (see $QX_PULSE_DIR/pulse.log); no mixer" >&2
+  return 0
+}
+
+stop_pulse() {
+  if [ -f "$QX_PULSE_DIR/pulse.pid" ]; then
+    kill "$(cat "$QX_PULSE_DIR/pulse.pid")" 2>/dev/null || true
+    rm -f "$QX_PULSE_DIR/pulse.pid"
+  fi
+}
+
 case "$1" in
   start)
+    start_pulse
     if qx_display_alive; then exit 0; fi
     rm -f "$QX_WINE_STATE/display" "$QX_WINE_STATE/xvfb.pid"
     start_display
@@ -59,6 +95,7 @@ case "$1" in
       kill "$(cat "$QX_WINE_STATE/xvfb.pid")" 2>/dev/null || true
     fi
     rm -f "$QX_WINE_STATE/display" "$QX_WINE_STATE/xvfb.pid"
+    stop_pulse
     ;;
   *)
     echo "usage: session.sh start|stop BUILD" >&2

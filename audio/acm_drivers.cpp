@@ -1,0 +1,106 @@
+// Local ACM drivers: codec files loaded from the host's folder and added as
+// function drivers visible to this process only, one by one or as the list of
+// every "*.acm" file of a folder.
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "audio/acm_drivers.h"
+#include "platform/acm.h"
+#include "platform/kernel.h"
+#include "qx_utility.h"
+
+namespace {
+
+AcmDriverEntry* table = nullptr;
+int count = 0;
+
+bool IsFile(const WIN32_FIND_DATAA& found) {
+  return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
+extern "C" void QX_API acm_RemoveDriver(AcmDriverEntry* entry) {
+  if (entry->driverId != nullptr) {
+    qx::acm.acmDriverRemove(entry->driverId, 0);
+    entry->driverId = nullptr;
+  }
+  if (entry->module != nullptr) {
+    qx::kernel.FreeLibrary(entry->module);
+    entry->module = nullptr;
+  }
+}
+
+extern "C" int QX_API acm_AddDriver(const char* fileName, const char* entryName,
+                                    AcmDriverEntry* entry) {
+  // A name the file system cannot hold is refused before anything loads.
+  if (fileName != nullptr && strlen(fileName) < MAX_PATH &&
+      (entry->module = qx::kernel.LoadLibraryA(fileName)) != nullptr) {
+    FARPROC proc = qx::kernel.GetProcAddress(entry->module, entryName);
+    if (proc != nullptr &&
+        qx::acm.acmDriverAddA(&entry->driverId, entry->module, reinterpret_cast<LPARAM>(proc), 0,
+                              ACM_DRIVERADDF_FUNCTION) == 0)
+      return 1;
+    entry->driverId = nullptr;  // ACM leaves no id behind a refusal
+  }
+  acm_RemoveDriver(entry);
+  return 0;
+}
+
+// An empty table left by a scan that found only folders is freed too.
+extern "C" void QX_API acm_FreeDrivers(void) {
+  for (int i = 0; i < count; ++i) acm_RemoveDriver(&table[i]);
+  free(table);
+  table = nullptr;
+  count = 0;
+}
+
+extern "C" int QX_API acm_ScanDrivers(const char* path, const char* entryName) {
+  acm_FreeDrivers();
+  if (path == nullptr || strlen(path) >= MAX_PATH) return 0;
+  char drive[_MAX_DRIVE], dir[_MAX_DIR];
+  _splitpath(path, drive, dir, nullptr, nullptr);
+  std::string folder = std::string(drive) + dir;
+  if (!folder.empty()) folder.pop_back();  // the folder's trailing backslash
+  folder += '\\';
+  const std::string pattern = folder + "*.acm";
+  if (pattern.size() >= MAX_PATH) return 0;
+
+  WIN32_FIND_DATAA found;
+  HANDLE search = qx::kernel.FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  int files = 0;
+  do {
+    if (IsFile(found)) ++files;
+  } while (qx::kernel.FindNextFileA(search, &found));
+  qx::kernel.FindClose(search);
+
+  // calloc(0) still gives a table to free, so the count stays the only test.
+  table = static_cast<AcmDriverEntry*>(calloc(files != 0 ? files : 1, sizeof(AcmDriverEntry)));
+  if (table == nullptr) {
+    count = 0;
+    return 0;
+  }
+  count = files;
+  search = qx::kernel.FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  // Files that appeared since the count find no entry.
+  int used = 0;
+  do {
+    if (used == count) break;
+    if (IsFile(found)) acm_AddDriver((folder + found.cFileName).c_str(), entryName, &table[used++]);
+  } while (qx::kernel.FindNextFileA(search, &found));
+  qx::kernel.FindClose(search);
+  return 1;
+}
+
+namespace qx {
+
+const AcmDriverEntry* AcmDriverList(int* entries) {
+  *entries = count;
+  return table;
+}
+
+}  // namespace qx

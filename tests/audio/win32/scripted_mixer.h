@@ -1,0 +1,141 @@
+// A scripted mixer behind the winmm entries of the platform table, for what
+// Wine's mixer lacks: CD and synth sources, signed controls, refused lines,
+// more lines than the library's table holds. Values live per control id.
+#pragma once
+#include <windows.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/override.h"
+#include "platform/winmm.h"
+
+namespace qxtest {
+
+struct ScriptedControl {
+  DWORD type;
+  LONG minimum, maximum;  // dwMinimum/dwMaximum for unsigned controls
+  LONG value;
+};
+
+struct ScriptedLine {
+  DWORD componentType;
+  std::vector<ScriptedControl> controls;
+  std::vector<ScriptedLine> sources;  // destinations only
+  bool refuseInfo = false;            // mixerGetLineInfoA fails for it
+  bool refuseControls = false;        // mixerGetLineControlsA fails for it
+};
+
+class ScriptedMixer {
+ public:
+  explicit ScriptedMixer(std::vector<ScriptedLine> destinations)
+      : destinations_(std::move(destinations)),
+        caps_(qx::winmm.mixerGetDevCapsA, &Caps),
+        open_(qx::winmm.mixerOpen, &Open),
+        close_(qx::winmm.mixerClose, &Close),
+        info_(qx::winmm.mixerGetLineInfoA, &Info),
+        controls_(qx::winmm.mixerGetLineControlsA, &Controls),
+        get_(qx::winmm.mixerGetControlDetailsA, &Get),
+        set_(qx::winmm.mixerSetControlDetails, &Set) {
+    // Ids: line d * 1000 + s + 1 (s = -1 for the destination), control line id * 100 + c.
+    for (size_t d = 0; d < destinations_.size(); ++d) {
+      Register(destinations_[d], LineId(d, -1));
+      for (size_t s = 0; s < destinations_[d].sources.size(); ++s)
+        Register(destinations_[d].sources[s], LineId(d, static_cast<int>(s)));
+    }
+    current_ = this;
+  }
+  ~ScriptedMixer() { current_ = nullptr; }
+
+  LONG Value(DWORD controlId) const { return values_.at(controlId); }
+  // Every value written, in order, with the control it went to.
+  std::vector<std::pair<DWORD, LONG>> writes;
+  int opens = 0, closes = 0;
+  bool refuseCaps = false, refuseOpen = false, refuseReads = false;
+  HMIXER handle = reinterpret_cast<HMIXER>(0x5150);
+  static DWORD LineId(size_t d, int s) { return static_cast<DWORD>(d * 1000 + s + 1); }
+  static DWORD ControlId(DWORD line, size_t c) { return line * 100 + static_cast<DWORD>(c); }
+
+ private:
+  void Register(const ScriptedLine& line, DWORD id) {
+    for (size_t c = 0; c < line.controls.size(); ++c) values_[ControlId(id, c)] = line.controls[c].value;
+  }
+  const ScriptedLine* Find(DWORD d, int s) const {
+    if (d >= destinations_.size()) return nullptr;
+    if (s < 0) return &destinations_[d];
+    if (static_cast<size_t>(s) >= destinations_[d].sources.size()) return nullptr;
+    return &destinations_[d].sources[static_cast<size_t>(s)];
+  }
+  const ScriptedLine* FindById(DWORD id) const { return Find(id / 1000, static_cast<int>(id % 1000) - 1); }
+
+  static MMRESULT WINAPI Caps(UINT_PTR index, LPMIXERCAPSA caps, UINT size) {
+    if (current_->refuseCaps || index != 0 || size != sizeof(MIXERCAPSA)) return MMSYSERR_BADDEVICEID;
+    memset(caps, 0, sizeof *caps);
+    caps->cDestinations = static_cast<DWORD>(current_->destinations_.size());
+    return MMSYSERR_NOERROR;
+  }
+  static MMRESULT WINAPI Open(LPHMIXER mixer, UINT, DWORD_PTR, DWORD_PTR, DWORD flags) {
+    if (current_->refuseOpen || flags != CALLBACK_WINDOW) return MMSYSERR_NOMEM;
+    ++current_->opens;
+    *mixer = current_->handle;
+    return MMSYSERR_NOERROR;
+  }
+  static MMRESULT WINAPI Close(HMIXER) {
+    ++current_->closes;
+    return MMSYSERR_NOERROR;
+  }
+  static MMRESULT WINAPI Info(HMIXEROBJ, LPMIXERLINEA line, DWORD flags) {
+    const bool destination = (flags & MIXER_GETLINEINFOF_QUERYMASK) == MIXER_GETLINEINFOF_DESTINATION;
+    const int s = destination ? -1 : static_cast<int>(line->dwSource);
+    const ScriptedLine* l = current_->Find(line->dwDestination, s);
+    if (l == nullptr || l->refuseInfo || line->cbStruct != sizeof(MIXERLINEA)) return MIXERR_INVALLINE;
+    line->dwLineID = LineId(line->dwDestination, s);
+    line->dwComponentType = l->componentType;
+    line->cConnections = static_cast<DWORD>(l->sources.size());
+    line->cControls = static_cast<DWORD>(l->controls.size());
+    line->cChannels = 2;
+    return MMSYSERR_NOERROR;
+  }
+  static MMRESULT WINAPI Controls(HMIXEROBJ, LPMIXERLINECONTROLSA list, DWORD flags) {
+    const ScriptedLine* l = current_->FindById(list->dwLineID);
+    if (l == nullptr || l->refuseControls || flags != MIXER_GETLINECONTROLSF_ALL ||
+        list->cControls != l->controls.size() || list->cbmxctrl != sizeof(MIXERCONTROLA))
+      return MIXERR_INVALLINE;
+    for (size_t c = 0; c < l->controls.size(); ++c) {
+      MIXERCONTROLA& m = list->pamxctrl[c];
+      memset(&m, 0, sizeof m);
+      m.cbStruct = sizeof m;
+      m.dwControlID = ControlId(list->dwLineID, c);
+      m.dwControlType = l->controls[c].type;
+      m.Bounds.lMinimum = l->controls[c].minimum;
+      m.Bounds.lMaximum = l->controls[c].maximum;
+    }
+    return MMSYSERR_NOERROR;
+  }
+  static MMRESULT WINAPI Get(HMIXEROBJ, LPMIXERCONTROLDETAILS d, DWORD) {
+    auto v = current_->values_.find(d->dwControlID);
+    if (current_->refuseReads || v == current_->values_.end() || d->cbDetails != 4) return MIXERR_INVALCONTROL;
+    memcpy(d->paDetails, &v->second, 4);
+    return MMSYSERR_NOERROR;
+  }
+  static MMRESULT WINAPI Set(HMIXEROBJ, LPMIXERCONTROLDETAILS d, DWORD) {
+    auto v = current_->values_.find(d->dwControlID);
+    if (v == current_->values_.end() || d->cbDetails != 4 || d->cChannels != 1) return MIXERR_INVALCONTROL;
+    memcpy(&v->second, d->paDetails, 4);
+    current_->writes.push_back({d->dwControlID, v->second});
+    return MMSYSERR_NOERROR;
+  }
+
+  static inline ScriptedMixer* current_ = nullptr;
+  std::vector<ScriptedLine> destinations_;
+  std::map<DWORD, LONG> values_;
+  qx::ScopedOverride<decltype(qx::winmm.mixerGetDevCapsA)> caps_;
+  qx::ScopedOverride<decltype(qx::winmm.mixerOpen)> open_;
+  qx::ScopedOverride<decltype(qx::winmm.mixerClose)> close_;
+  qx::ScopedOverride<decltype(qx::winmm.mixerGetLineInfoA)> info_;
+  qx::ScopedOverride<decltype(qx::winmm.mixerGetLineControlsA)> controls_;
+  qx::ScopedOverride<decltype(qx::winmm.mixerGetControlDetailsA)> get_;
+  qx::ScopedOverride<decltype(qx::winmm.mixerSetControlDetails)> set_;
+};
+
+}  // namespace qxtest
