@@ -14,6 +14,12 @@ KernelApi kernel = {
     .FormatMessageA = ::FormatMessageA,
     .LocalFree = ::LocalFree,
     .GetModuleHandleA = ::GetModuleHandleA,
+    // desktop
+    .ExitProcess = ::ExitProcess,
+    .GetDriveTypeA = ::GetDriveTypeA,
+    .GetVolumeInformationA = ::GetVolumeInformationA,
+    .MultiByteToWideChar = ::MultiByteToWideChar,
+    .WideCharToMultiByte = ::WideCharToMultiByte,
 };
 
 }  // namespace qx

@@ -17,6 +17,12 @@ struct KernelApi {
   decltype(&::FormatMessageA) FormatMessageA;
   decltype(&::LocalFree) LocalFree;
   decltype(&::GetModuleHandleA) GetModuleHandleA;
+  // desktop
+  decltype(&::ExitProcess) ExitProcess;
+  decltype(&::GetDriveTypeA) GetDriveTypeA;
+  decltype(&::GetVolumeInformationA) GetVolumeInformationA;
+  decltype(&::MultiByteToWideChar) MultiByteToWideChar;
+  decltype(&::WideCharToMultiByte) WideCharToMultiByte;
 };
 
 extern KernelApi kernel;

@@ -10,6 +10,25 @@ struct UserApi {
   decltype(&::LoadImageA) LoadImageA;
   decltype(&::GetDC) GetDC;
   decltype(&::ReleaseDC) ReleaseDC;
+  // desktop
+  decltype(&::EnumDisplaySettingsA) EnumDisplaySettingsA;
+  decltype(&::ChangeDisplaySettingsA) ChangeDisplaySettingsA;
+  decltype(&::CreateMenu) CreateMenu;
+  decltype(&::AppendMenuA) AppendMenuA;
+  decltype(&::DestroyMenu) DestroyMenu;
+  decltype(&::GetDesktopWindow) GetDesktopWindow;
+  decltype(&::GetWindowRect) GetWindowRect;
+  decltype(&::GetClientRect) GetClientRect;
+  decltype(&::ClientToScreen) ClientToScreen;
+  decltype(&::SetWindowPos) SetWindowPos;
+  decltype(&::PeekMessageA) PeekMessageA;
+  decltype(&::GetMessageA) GetMessageA;
+  decltype(&::TranslateMessage) TranslateMessage;
+  decltype(&::DispatchMessageA) DispatchMessageA;
+  decltype(&::EnumWindows) EnumWindows;
+  decltype(&::IsWindowVisible) IsWindowVisible;
+  decltype(&::GetWindowPlacement) GetWindowPlacement;
+  decltype(&::SetWindowPlacement) SetWindowPlacement;
 };
 
 extern UserApi user;
