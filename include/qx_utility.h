@@ -371,17 +371,17 @@ int QX_API EnumFaces(HDC dc, int charSet, FaceFilter filter);
 /* A new menu of the faces, ids firstId + index; null when it cannot be
  * built. An empty table gives an empty menu. */
 HMENU QX_API CreateFaceMenu(int firstId);
-/* Faces held, 0 to 128. */
-int QX_API NumFaces(void);
-/* The name in slot index (an empty string for a slot not yet filled); null
- * for an index outside 0..127. */
-const char* QX_API GetFaceName(int index);
 /* Fills *font for a face: lfHeight height, lfWidth height / 2, lfWeight
  * weight, lfCharSet the last EnumFaces character set, PROOF_QUALITY,
  * FIXED_PITCH, the rest 0. A face name longer than 31 bytes is cut (null
  * gives an empty name); a null font is left alone. */
 void QX_API SetFontParam(int height, int weight, const char* faceName, LOGFONTA* font);
 #endif
+/* Faces held, 0 to 128. */
+int QX_API NumFaces(void);
+/* The name in slot index (an empty string for a slot not yet filled); null
+ * for an index outside 0..127. */
+const char* QX_API GetFaceName(int index);
 
 /* IME composition string. The host owns the record and reads resultText (and
  * readingText) directly. Clause arrays hold runs of byte offsets, each run
