@@ -17,8 +17,8 @@ struct RootPath {
 bool LabelMatches(const char* label, char letter) {
   char name[MAX_PATH];
   DWORD flags = 0;
-  if (!kernel.GetVolumeInformationA(RootPath(letter).text, name, MAX_PATH, nullptr, nullptr,
-                                    &flags, nullptr, 0))
+  if (!kernel.GetVolumeInformationA(RootPath(letter).text, name, MAX_PATH, nullptr, nullptr, &flags,
+                                    nullptr, 0))
     return false;
   name[MAX_PATH - 1] = '\0';
   return strcmp(label, name) == 0;

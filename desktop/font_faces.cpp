@@ -27,8 +27,8 @@ extern "C" int QX_API EnumFaces(HDC dc, int charSet, FaceFilter filter) {
   LOGFONTA query;
   memset(&query, 0, sizeof query);
   query.lfCharSet = static_cast<BYTE>(charSet & 0xFF);
-  const int result = qx::gdi.EnumFontFamiliesExA(dc, &query, qx::CollectFace,
-                                                 reinterpret_cast<LPARAM>(filter), 0);
+  const int result =
+      qx::gdi.EnumFontFamiliesExA(dc, &query, qx::CollectFace, reinterpret_cast<LPARAM>(filter), 0);
   qx::SetLastFaceCharSet(charSet);
   return result;
 }

@@ -36,20 +36,17 @@ void TakeClauses(HIMC context, DWORD index, int* clauses, int* count) {
 }  // namespace
 }  // namespace qx
 
-extern "C" void QX_API imm_GetCompositionString(HIMC context, LPARAM flags,
-                                                ImeTextRecord* record) {
+extern "C" void QX_API imm_GetCompositionString(HIMC context, LPARAM flags, ImeTextRecord* record) {
   if (record == nullptr) return;
-  if ((flags & GCS_RESULTSTR) &&
-      !qx::TakeText(context, GCS_RESULTSTR, record->resultText, &record->resultLength,
-                    qx::ImeCapacity(*record), 0))
+  if ((flags & GCS_RESULTSTR) && !qx::TakeText(context, GCS_RESULTSTR, record->resultText,
+                                               &record->resultLength, qx::ImeCapacity(*record), 0))
     return;
   if (!record->trackClauses) return;
   if (flags & GCS_RESULTCLAUSE)
     qx::TakeClauses(context, GCS_RESULTCLAUSE, record->resultClauses, &record->resultClauseCount);
   // The reading stays below 256 bytes.
-  if ((flags & GCS_RESULTREADSTR) &&
-      !qx::TakeText(context, GCS_RESULTREADSTR, record->readingText, &record->readingLength,
-                    qx::kImeTextMax, 1))
+  if ((flags & GCS_RESULTREADSTR) && !qx::TakeText(context, GCS_RESULTREADSTR, record->readingText,
+                                                   &record->readingLength, qx::kImeTextMax, 1))
     return;
   if (flags & GCS_RESULTREADCLAUSE)
     qx::TakeClauses(context, GCS_RESULTREADCLAUSE, record->readingClauses,

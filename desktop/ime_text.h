@@ -5,8 +5,8 @@
 
 namespace qx {
 
-constexpr int kImeTextMax = 255;     // bytes of text before the terminator
-constexpr int kImeClauseMax = 512;   // entries of a clause array
+constexpr int kImeTextMax = 255;    // bytes of text before the terminator
+constexpr int kImeClauseMax = 512;  // entries of a clause array
 
 inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 

@@ -387,16 +387,16 @@ const char* QX_API GetFaceName(int index);
  * readingText) directly. Clause arrays hold runs of byte offsets, each run
  * starting at 0 and ending with the length of the piece it describes. */
 typedef struct ImeTextRecord {
-  int resultLength;         /* bytes in resultText */
-  int resultClauseCount;    /* entries used in resultClauses */
-  int readingLength;        /* bytes in readingText */
-  int readingClauseCount;   /* entries used in readingClauses */
-  char resultText[256];     /* NUL-terminated, code page 932 */
-  int resultClauses[512];   /* clause offsets of resultText */
-  char readingText[256];    /* NUL-terminated reading */
-  int readingClauses[512];  /* clause offsets of readingText */
-  int trackClauses;         /* nonzero: keep readings and clauses */
-  int capacity;             /* the largest resultLength allowed (255 at most) */
+  int resultLength;        /* bytes in resultText */
+  int resultClauseCount;   /* entries used in resultClauses */
+  int readingLength;       /* bytes in readingText */
+  int readingClauseCount;  /* entries used in readingClauses */
+  char resultText[256];    /* NUL-terminated, code page 932 */
+  int resultClauses[512];  /* clause offsets of resultText */
+  char readingText[256];   /* NUL-terminated reading */
+  int readingClauses[512]; /* clause offsets of readingText */
+  int trackClauses;        /* nonzero: keep readings and clauses */
+  int capacity;            /* the largest resultLength allowed (255 at most) */
 } ImeTextRecord;
 
 /* Zeroes the record and starts it with the given strings (null: none; each
@@ -478,7 +478,8 @@ static_assert(sizeof(SplineCurve) == 24, "SplineCurve");
 static_assert(offsetof(ImeTextRecord, resultLength) == 0, "ImeTextRecord.resultLength");
 static_assert(offsetof(ImeTextRecord, resultClauseCount) == 4, "ImeTextRecord.resultClauseCount");
 static_assert(offsetof(ImeTextRecord, readingLength) == 8, "ImeTextRecord.readingLength");
-static_assert(offsetof(ImeTextRecord, readingClauseCount) == 12, "ImeTextRecord.readingClauseCount");
+static_assert(offsetof(ImeTextRecord, readingClauseCount) == 12,
+              "ImeTextRecord.readingClauseCount");
 static_assert(offsetof(ImeTextRecord, resultText) == 16, "ImeTextRecord.resultText");
 static_assert(offsetof(ImeTextRecord, resultClauses) == 272, "ImeTextRecord.resultClauses");
 static_assert(offsetof(ImeTextRecord, readingText) == 2320, "ImeTextRecord.readingText");

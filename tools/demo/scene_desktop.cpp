@@ -149,14 +149,15 @@ void SceneDesktop(DemoHost& host) {
   AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(faces), "Font");
   printf("  640 x 480: %d modes (registry mode at %d), %d font faces\n", GetMenuItemCount(modes),
          listed, numFaces());
-  HWND window = CreateWindowExA(0, wc.lpszClassName, kCaption, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                0, 0, 440, 240, nullptr, bar, wc.hInstance, nullptr);
+  HWND window = CreateWindowExA(0, wc.lpszClassName, kCaption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                0, 440, 240, nullptr, bar, wc.hInstance, nullptr);
   if (window == nullptr) DemoHost::Fail("CreateWindowExA failed");
 
   // 640 x 480 at the deepest listed mode, centred, photographed, then back.
-  const int deepest = GetMenuItemCount(modes) > 0 ? static_cast<int>(GetMenuItemID(
-                                                        modes, GetMenuItemCount(modes) - 1)) - 1000
-                                                  : -1;
+  const int deepest =
+      GetMenuItemCount(modes) > 0
+          ? static_cast<int>(GetMenuItemID(modes, GetMenuItemCount(modes) - 1)) - 1000
+          : -1;
   if (deepest >= 0 && SwitchIsQuiet(640, 480) && change(nullptr, deepest)) {
     printf("  switched to mode %d: %dx%d\n", current(), GetSystemMetrics(SM_CXSCREEN),
            GetSystemMetrics(SM_CYSCREEN));
