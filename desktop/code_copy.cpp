@@ -12,3 +12,16 @@ extern "C" void QX_API code_GenericToAnsi(char* dst, const char* src, int count)
     strncpy(dst, src, static_cast<size_t>(count));
   }
 }
+
+// The second name is the same code at the same address, so programs that
+// link the library statically find it too; the export table points both
+// names at one entry.
+// GCC wants the alias to repeat the nothrow it inferred for the target.
+#if defined(__clang__)
+#define QX_SAME_CODE_AS(target) __attribute__((alias(target)))
+#else
+#define QX_SAME_CODE_AS(target) __attribute__((alias(target), nothrow))
+#endif
+extern "C" void QX_API code_AnsiToGeneric(char* dst, const char* src, int count)
+    QX_SAME_CODE_AS("code_GenericToAnsi");
+#undef QX_SAME_CODE_AS

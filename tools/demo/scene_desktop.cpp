@@ -136,7 +136,12 @@ void SceneDesktop(DemoHost& host) {
   wc.lpszClassName = "qx demo desktop";
   RegisterClassA(&wc);
   HMENU bar = CreateMenu();
-  const int listed = enumModes(640, 480, 0);
+  // EnumDevModes shows an error box when the registry mode cannot be read:
+  // the demo asks only when it can.
+  DEVMODEA registry{};
+  registry.dmSize = 148;
+  const bool readable = EnumDisplaySettingsA(nullptr, ENUM_REGISTRY_SETTINGS, &registry) != 0;
+  const int listed = readable ? enumModes(640, 480, 0) : -1;
   HMENU modes = modeMenu(1000, SixteenBits);
   HDC dc = CreateCompatibleDC(nullptr);
   enumFaces(dc, SHIFTJIS_CHARSET, Horizontal);
@@ -147,8 +152,8 @@ void SceneDesktop(DemoHost& host) {
   AddMenuLines(faces, "Font menu:");
   AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(modes), "Display");
   AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(faces), "Font");
-  printf("  640 x 480: %d modes (registry mode at %d), %d font faces\n", GetMenuItemCount(modes),
-         listed, numFaces());
+  printf("  640 x 480: %d modes of 16 bits and more in the menu (registry mode at %d), %d faces\n",
+         GetMenuItemCount(modes), listed, numFaces());
   HWND window = CreateWindowExA(0, wc.lpszClassName, kCaption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
                                 0, 440, 240, nullptr, bar, wc.hInstance, nullptr);
   if (window == nullptr) DemoHost::Fail("CreateWindowExA failed");
@@ -158,7 +163,7 @@ void SceneDesktop(DemoHost& host) {
       GetMenuItemCount(modes) > 0
           ? static_cast<int>(GetMenuItemID(modes, GetMenuItemCount(modes) - 1)) - 1000
           : -1;
-  if (deepest >= 0 && SwitchIsQuiet(640, 480) && change(nullptr, deepest)) {
+  if (readable && deepest >= 0 && SwitchIsQuiet(640, 480) && change(nullptr, deepest)) {
     printf("  switched to mode %d: %dx%d\n", current(), GetSystemMetrics(SM_CXSCREEN),
            GetSystemMetrics(SM_CYSCREEN));
     centre(window, 0);

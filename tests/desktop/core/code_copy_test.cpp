@@ -21,6 +21,14 @@ TEST(CodeCopy, CopiesWholeOrExactlyCountBytes) {
   EXPECT_EQ(memcmp(dst, "\x93\xfa\x96\x7b\0#", 6), 0);
 }
 
+TEST(CodeCopy, AnsiToGenericIsTheSameFunction) {
+  EXPECT_EQ(reinterpret_cast<void*>(&code_AnsiToGeneric),
+            reinterpret_cast<void*>(&code_GenericToAnsi));
+  char dst[4] = {'#', '#', '#', '#'};
+  code_AnsiToGeneric(dst, "xyz", 2);
+  EXPECT_EQ(memcmp(dst, "xy##", 4), 0);
+}
+
 TEST(CodeCopy, NullPointersAndNegativeCountsWriteNothing) {
   char dst[8];
   memset(dst, '#', sizeof dst);
