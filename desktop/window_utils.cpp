@@ -3,11 +3,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "desktop/window_utils.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "qx_utility.h"
 
 namespace qx {
+
+void* (*PlacementAlloc)(size_t count, size_t size) = calloc;
+
 namespace {
 
 struct WindowPlacementNode {
@@ -35,7 +39,7 @@ BOOL CALLBACK RecordWindowPlacement(HWND window, LPARAM list) {
   WindowPlacementNode* node = reinterpret_cast<WindowPlacementNode*>(list);
   while (node->window != nullptr && node->next != nullptr) node = node->next;
   if (node->window != nullptr) {
-    auto* added = static_cast<WindowPlacementNode*>(calloc(1, sizeof(WindowPlacementNode)));
+    auto* added = static_cast<WindowPlacementNode*>(PlacementAlloc(1, sizeof(WindowPlacementNode)));
     if (added == nullptr) return FALSE;
     node->next = added;
     node = added;
@@ -52,28 +56,34 @@ RECT WindowRect(HWND window) {
   return r;
 }
 
+// Moves the window so its frame, or its client area, is centred on the
+// desktop; offsets count from the desktop's origin (top-level windows).
+BOOL CenterOnDesktop(HWND window, bool byClientArea) {
+  const RECT d = WindowRect(user.GetDesktopWindow());
+  const RECT r = WindowRect(window);
+  int left = ((d.right - d.left) - (r.right - r.left)) / 2;
+  int top = ((d.bottom - d.top) - (r.bottom - r.top)) / 2;
+  if (byClientArea) {
+    RECT c{};
+    user.GetClientRect(window, &c);
+    POINT topLeft{c.left, c.top}, bottomRight{c.right, c.bottom};
+    user.ClientToScreen(window, &topLeft);
+    user.ClientToScreen(window, &bottomRight);
+    left = ((d.right - d.left) - (bottomRight.x - topLeft.x)) / 2 - topLeft.x + r.left;
+    top = ((d.bottom - d.top) - (bottomRight.y - topLeft.y)) / 2 - topLeft.y + r.top;
+  }
+  return user.SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
 }  // namespace
 }  // namespace qx
 
 extern "C" BOOL QX_API CenteringWindow(HWND window, int) {
-  const RECT d = qx::WindowRect(qx::user.GetDesktopWindow());
-  const RECT r = qx::WindowRect(window);
-  const int left = ((d.right - d.left) - (r.right - r.left)) / 2;
-  const int top = ((d.bottom - d.top) - (r.bottom - r.top)) / 2;
-  return qx::user.SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  return qx::CenterOnDesktop(window, false);
 }
 
 extern "C" BOOL QX_API CenteringWindowClient(HWND window, int) {
-  const RECT d = qx::WindowRect(qx::user.GetDesktopWindow());
-  const RECT r = qx::WindowRect(window);
-  RECT c{};
-  qx::user.GetClientRect(window, &c);
-  POINT topLeft{c.left, c.top}, bottomRight{c.right, c.bottom};
-  qx::user.ClientToScreen(window, &topLeft);
-  qx::user.ClientToScreen(window, &bottomRight);
-  const int left = ((d.right - d.left) - (bottomRight.x - topLeft.x)) / 2 - topLeft.x + r.left;
-  const int top = ((d.bottom - d.top) - (bottomRight.y - topLeft.y)) / 2 - topLeft.y + r.top;
-  return qx::user.SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  return qx::CenterOnDesktop(window, true);
 }
 
 extern "C" int QX_API PeekWindowMessage(void) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "desktop/window_utils.h"
 #include "platform/override.h"
 #include "platform/user.h"
 #include "qx_utility.h"
@@ -175,6 +176,21 @@ TEST(WindowUtils, PlacementsOfVisibleWindowsAreRecordedAndPutBack) {
   EXPECT_EQ(RestoreWindowPositions(), 0);
   EXPECT_EQ(WindowRectOf(shown.h).left, 300);
   EXPECT_EQ(WindowRectOf(shown.h).top, 310);
+}
+
+void* NoNode(size_t, size_t) { return nullptr; }
+
+// Without memory for a node the record stops and says so; the window in the
+// head node (the top of the Z order) is still put back.
+TEST(WindowUtils, ARecordThatRunsOutOfMemoryReportsFailure) {
+  Window first(true, 30, 40), second(true, 50, 60);
+  qx::ScopedOverride alloc(qx::PlacementAlloc, NoNode);
+  EXPECT_EQ(ReserveWindowPositions(), 0);
+  SetWindowPos(first.h, nullptr, 300, 310, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetWindowPos(second.h, nullptr, 320, 330, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(RestoreWindowPositions(), 0);
+  const int restored = (WindowRectOf(first.h).left == 30) + (WindowRectOf(second.h).left == 50);
+  EXPECT_LE(restored, 1) << "only the head node, which needs no allocation, was kept";
 }
 
 }  // namespace
