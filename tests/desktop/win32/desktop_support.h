@@ -1,4 +1,4 @@
-// Helpers of the desktop tests: code page 932 bytes of a UTF-8 text, and a
+// Shared by the desktop tests: code page 932 bytes of a UTF-8 text, and a
 // message-box double that records instead of showing anything.
 #pragma once
 #include <windows.h>
