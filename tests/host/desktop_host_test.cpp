@@ -75,8 +75,8 @@ TEST(DesktopHost, CentresAWindowAndPumpsWithoutWaiting) {
   GetWindowRect(GetDesktopWindow(), &d);
   EXPECT_EQ(r.left, (d.right - d.left - 300) / 2);
   EXPECT_EQ(QX_PROC(PeekWindowMessage)(), 0);
-  EXPECT_NE(QX_PROC(ReserveWindowPositions)(), 0);
-  EXPECT_EQ(QX_PROC(RestoreWindowPositions)(), 0);
+  // Saved placements touch every program's windows: they are tested in the
+  // desktop program, which runs alone.
   DestroyWindow(w);
 }
 
