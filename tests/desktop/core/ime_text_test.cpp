@@ -2,6 +2,7 @@
 // backspace by clause or by code page 932 character, and records whose counts
 // do not fit their arrays.
 #include <gtest/gtest.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <string>
@@ -185,6 +186,47 @@ TEST(ImeText, ClauseValuesThatDoNotFitNeverMoveALengthBelowZero) {
   imm_BackSpace(&g.r);
   imm_AddChar('q', &g.r);
   EXPECT_TRUE(g.GuardsIntact());
+}
+
+// Records of random bytes, edited at random: whatever they hold, nothing is
+// written outside them and every length written lies inside its array.
+TEST(ImeText, RandomRecordsAreEditedInsideTheirBounds) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  const int32_t extremes[] = {0, 1, -1, 2, 255, 256, 511, 512, 513, 100000, INT32_MIN, INT32_MAX};
+  for (int round = 0; round < 300; ++round) {
+    Guarded g;
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(&g.r);
+    for (size_t i = 0; i < sizeof g.r; ++i) bytes[i] = static_cast<unsigned char>(next());
+    int* fields[] = {&g.r.resultLength, &g.r.resultClauseCount, &g.r.readingLength,
+                     &g.r.readingClauseCount, &g.r.capacity};
+    for (int* f : fields) {
+      if (next() % 2) *f = extremes[next() % (sizeof extremes / sizeof extremes[0])];
+    }
+    for (int step = 0; step < 40; ++step) {
+      const int before = g.r.resultLength, readingBefore = g.r.readingLength;
+      if (next() % 3 == 0) {
+        imm_AddChar(static_cast<int>(next()), &g.r);
+      } else {
+        imm_BackSpace(&g.r);
+      }
+      // A length the library wrote lies inside its array.
+      if (g.r.resultLength != before) {
+        ASSERT_GE(g.r.resultLength, 0);
+        ASSERT_LE(g.r.resultLength, 255);
+        ASSERT_EQ(g.r.resultText[g.r.resultLength], 0);
+      }
+      if (g.r.readingLength != readingBefore) {
+        ASSERT_GE(g.r.readingLength, 0);
+        ASSERT_LE(g.r.readingLength, 255);
+      }
+      if (next() % 5 == 0) g.r.trackClauses = static_cast<int>(next() % 2);
+    }
+    ASSERT_TRUE(g.GuardsIntact()) << "round " << round;
+  }
 }
 
 }  // namespace
