@@ -17,6 +17,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <imm.h>
 #define QX_API __cdecl
 #else
 #include "qx_native_types.h"
@@ -515,6 +516,154 @@ UINT QX_API cd_GetDeviceID(void);
 
 /* ---- Desktop utilities (desktop/) -------------------------------------- */
 
+#ifdef _WIN32
+/* Display modes and resolution. One mode table per process. */
+
+/* Keeps a display mode of EnumDevModes' table when it returns nonzero. */
+typedef int(QX_API* DisplayModeFilter)(const DEVMODEA* mode);
+
+/* Lists the modes of width x height (low 16 bits of each argument) whose rate
+ * is at least minFrequency (or 0, 1 or all bits set: the default), at most
+ * 64, sorted by width, height, depth and rate. Reads the registry mode as the
+ * one RestoreResolution returns to. Returns the registry mode's index in the
+ * table, -1 when it is not there, no mode matched, or the registry mode could
+ * not be read (an error box is shown then). */
+int QX_API EnumDevModes(unsigned width, unsigned height, unsigned minFrequency);
+/* Entries in the table (0 before the first EnumDevModes). */
+int QX_API NumDisplayModes(void);
+/* Index of the mode in force; -1 when it is not in the table; 0 at load. */
+int QX_API NumCurrentDisplay(void);
+/* Index of the first entry with the same width, height, depth and rate, or
+ * -1 (also for a null mode). */
+int QX_API SearchModeIndex(const DEVMODEA* mode);
+/* A new menu with one string item per table entry, id firstId + index, in
+ * code page 932 captions; CreateDisplayModeMenu2 leaves out the entries the
+ * filter refuses (null: none). Null when the menu cannot be built. The host
+ * owns and destroys the menu. */
+HMENU QX_API CreateDisplayModeMenu(UINT firstId);
+HMENU QX_API CreateDisplayModeMenu2(UINT firstId, DisplayModeFilter filter);
+/* Switches to table entry index (a dynamic change, not stored in the
+ * registry). 1 on success or when index is already in force; 0 for an index
+ * outside the table (nothing is called) or a refused mode, after which the
+ * registry mode is tried once. A driver that needs a restart shows a warning
+ * box owned by owner. */
+int QX_API ChangeResolution(HWND owner, int index);
+/* Returns to the registry mode read by EnumDevModes: 1 on success; 0 when it
+ * is refused, is already in force outside the table, or no EnumDevModes has
+ * read it yet (nothing is called then). */
+int QX_API RestoreResolution(HWND owner);
+
+/* Window utilities. */
+
+/* Moves a top-level window so its frame (CenteringWindow) or its client area
+ * (CenteringWindowClient) is centred on the desktop; size and Z order stay.
+ * The second argument is ignored. Returns SetWindowPos' result. */
+BOOL QX_API CenteringWindow(HWND window, int ignored);
+BOOL QX_API CenteringWindowClient(HWND window, int ignored);
+/* Dispatches every waiting message of the thread and returns 0 when the queue
+ * is empty; never waits. WM_QUIT ends the process with exit code 0. */
+int QX_API PeekWindowMessage(void);
+/* Records the placement of every visible top-level window (replacing an
+ * earlier record). Returns EnumWindows' result; 0 also when the record ran
+ * out of memory (what was recorded so far is kept). */
+BOOL QX_API ReserveWindowPositions(void);
+/* Puts every recorded window back, ignoring windows that are gone, and
+ * empties the record. Returns 0. */
+int QX_API RestoreWindowPositions(void);
+
+/* Drives and volume labels. Letters travel in the low byte. */
+
+/* Asks the type of every drive a: to z:; returns z:'s (DRIVE_NO_ROOT_DIR when
+ * there is none). */
+UINT QX_API EnumDriveTypes(void);
+/* The first letter (lower case, a to z) whose volume label equals label
+ * exactly (case-sensitive), or 0. Drives without a readable volume never
+ * match; an empty label matches a volume without one. */
+char QX_API ScanDriveForVolumeLabel(const char* label);
+/* As above over first..last, letters in the case given; 0 when first > last. */
+char QX_API ScanDriveForVolumeLabel2(const char* label, char first, char last);
+/* As ScanDriveForVolumeLabel2, only drives of driveType (DRIVE_CDROM, ...). */
+char QX_API ScanDriveForVolumeLabel3(const char* label, char first, char last, UINT driveType);
+
+/* Font faces. One table of 128 names per process. */
+
+/* Keeps a face reported by the system when it returns nonzero; fontType holds
+ * the RASTER_FONTTYPE, DEVICE_FONTTYPE and TRUETYPE_FONTTYPE bits. */
+typedef int(QX_API* FaceFilter)(const ENUMLOGFONTEXA* font, DWORD fontType);
+
+/* Appends to the table every face of charSet (low byte) on dc that the filter
+ * keeps (null: every face), until 128 are held; remembers charSet for
+ * SetFontParam. Returns EnumFontFamiliesExA's result. */
+int QX_API EnumFaces(HDC dc, int charSet, FaceFilter filter);
+/* A new menu of the faces, ids firstId + index; null when it cannot be
+ * built. An empty table gives an empty menu. */
+HMENU QX_API CreateFaceMenu(int firstId);
+/* Fills *font for a face: lfHeight height, lfWidth height / 2, lfWeight
+ * weight, lfCharSet the last EnumFaces character set, PROOF_QUALITY,
+ * FIXED_PITCH, the rest 0. A face name longer than 31 bytes is cut (null
+ * gives an empty name); a null font is left alone. */
+void QX_API SetFontParam(int height, int weight, const char* faceName, LOGFONTA* font);
+#endif
+/* Faces held, 0 to 128. */
+int QX_API NumFaces(void);
+/* The name in slot index (an empty string for a slot not yet filled); null
+ * for an index outside 0..127. */
+const char* QX_API GetFaceName(int index);
+
+/* IME composition string. The host owns the record and reads resultText (and
+ * readingText) directly. Clause arrays hold runs of byte offsets, each run
+ * starting at 0 and ending with the length of the piece it describes. */
+typedef struct ImeTextRecord {
+  int resultLength;        /* bytes in resultText */
+  int resultClauseCount;   /* entries used in resultClauses */
+  int readingLength;       /* bytes in readingText */
+  int readingClauseCount;  /* entries used in readingClauses */
+  char resultText[256];    /* NUL-terminated, code page 932 */
+  int resultClauses[512];  /* clause offsets of resultText */
+  char readingText[256];   /* NUL-terminated reading */
+  int readingClauses[512]; /* clause offsets of readingText */
+  int trackClauses;        /* nonzero: keep readings and clauses */
+  int capacity;            /* the largest resultLength allowed (255 at most) */
+} ImeTextRecord;
+
+/* Zeroes the record and starts it with the given strings (null: none; each
+ * cut to 255 bytes), the capacity and the clause-tracking flag. */
+void QX_API imm_InitCompositionString(ImeTextRecord* record, const char* result,
+                                      const char* reading, int capacity, int trackClauses);
+#ifdef _WIN32
+/* Takes the result of a WM_IME_COMPOSITION (flags = its lParam) from the
+ * input context: the result string (refused whole if it would pass capacity),
+ * then, when clauses are tracked, its clauses, reading (refused whole if it
+ * would reach 256 bytes) and reading clauses. */
+void QX_API imm_GetCompositionString(HIMC context, LPARAM flags, ImeTextRecord* record);
+#endif
+/* Appends one single-byte character (low byte) unless the result is at
+ * capacity; with clauses tracked, also to the reading, each as its own run. */
+void QX_API imm_AddChar(int character, ImeTextRecord* record);
+/* Removes the last clause (clauses tracked) or the last character (code page
+ * 932 lead bytes take two bytes); nothing on an empty record. */
+void QX_API imm_BackSpace(ImeTextRecord* record);
+
+/* Code-page conversion (ANSI is code page 932 here; the generic type is
+ * ANSI). Each takes (destination, source, count) and does nothing for a
+ * null destination or source or a count of 0 or below other than -1. */
+
+#ifdef _WIN32
+/* count = the destination's room in wide characters (bytes for the ANSI
+ * destinations), terminator included; -1 sizes it as the source length + 1.
+ * The result is always terminated at count - 1 at the latest, so text that
+ * does not fit is cut. */
+void QX_API code_AnsiToWide(WCHAR* dst, const char* src, int count);
+void QX_API code_WideToAnsi(char* dst, const WCHAR* src, int count);
+void QX_API code_GenericToWide(WCHAR* dst, const char* src, int count);
+void QX_API code_WideToGeneric(char* dst, const WCHAR* src, int count);
+#endif
+/* -1 copies the string with its terminator; otherwise exactly count bytes as
+ * strncpy does (NUL-filled, unterminated when the source is longer).
+ * code_AnsiToGeneric is the same function under a second name. */
+void QX_API code_GenericToAnsi(char* dst, const char* src, int count);
+void QX_API code_AnsiToGeneric(char* dst, const char* src, int count);
+
 #ifdef __cplusplus
 }
 #endif
@@ -575,6 +724,29 @@ static_assert(sizeof(MixerControlRef) == 12, "MixerControlRef");
 static_assert(offsetof(FadeRequest, durationMs) == 12, "FadeRequest.durationMs");
 static_assert(offsetof(FadeRequest, targetLevel) == 20, "FadeRequest.targetLevel");
 static_assert(sizeof(FadeRequest) == 24, "FadeRequest");
+#endif
+/* Desktop utilities */
+static_assert(offsetof(ImeTextRecord, resultLength) == 0, "ImeTextRecord.resultLength");
+static_assert(offsetof(ImeTextRecord, resultClauseCount) == 4, "ImeTextRecord.resultClauseCount");
+static_assert(offsetof(ImeTextRecord, readingLength) == 8, "ImeTextRecord.readingLength");
+static_assert(offsetof(ImeTextRecord, readingClauseCount) == 12,
+              "ImeTextRecord.readingClauseCount");
+static_assert(offsetof(ImeTextRecord, resultText) == 16, "ImeTextRecord.resultText");
+static_assert(offsetof(ImeTextRecord, resultClauses) == 272, "ImeTextRecord.resultClauses");
+static_assert(offsetof(ImeTextRecord, readingText) == 2320, "ImeTextRecord.readingText");
+static_assert(offsetof(ImeTextRecord, readingClauses) == 2576, "ImeTextRecord.readingClauses");
+static_assert(offsetof(ImeTextRecord, trackClauses) == 4624, "ImeTextRecord.trackClauses");
+static_assert(offsetof(ImeTextRecord, capacity) == 4628, "ImeTextRecord.capacity");
+static_assert(sizeof(ImeTextRecord) == 4632, "ImeTextRecord");
+#ifdef _WIN32
+/* The 148-byte DEVMODEA that display modes are read and passed in. */
+static_assert(offsetof(DEVMODEA, dmBitsPerPel) == 104, "DEVMODEA.dmBitsPerPel");
+static_assert(offsetof(DEVMODEA, dmPelsWidth) == 108, "DEVMODEA.dmPelsWidth");
+static_assert(offsetof(DEVMODEA, dmPelsHeight) == 112, "DEVMODEA.dmPelsHeight");
+static_assert(offsetof(DEVMODEA, dmDisplayFrequency) == 120, "DEVMODEA.dmDisplayFrequency");
+static_assert(offsetof(DEVMODEA, dmPanningWidth) == 148, "DEVMODEA ends at 148 bytes");
+static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA");
+static_assert(sizeof(WINDOWPLACEMENT) == 44, "WINDOWPLACEMENT");
 #endif
 #endif
 

@@ -34,6 +34,12 @@ KernelApi kernel = {
     .DeleteCriticalSection = ::DeleteCriticalSection,
     .EnterCriticalSection = ::EnterCriticalSection,
     .LeaveCriticalSection = ::LeaveCriticalSection,
+    // desktop
+    .ExitProcess = ::ExitProcess,
+    .GetDriveTypeA = ::GetDriveTypeA,
+    .GetVolumeInformationA = ::GetVolumeInformationA,
+    .MultiByteToWideChar = ::MultiByteToWideChar,
+    .WideCharToMultiByte = ::WideCharToMultiByte,
 };
 
 }  // namespace qx

@@ -37,6 +37,12 @@ struct KernelApi {
   decltype(&::DeleteCriticalSection) DeleteCriticalSection;
   decltype(&::EnterCriticalSection) EnterCriticalSection;
   decltype(&::LeaveCriticalSection) LeaveCriticalSection;
+  // desktop
+  decltype(&::ExitProcess) ExitProcess;
+  decltype(&::GetDriveTypeA) GetDriveTypeA;
+  decltype(&::GetVolumeInformationA) GetVolumeInformationA;
+  decltype(&::MultiByteToWideChar) MultiByteToWideChar;
+  decltype(&::WideCharToMultiByte) WideCharToMultiByte;
 };
 
 extern KernelApi kernel;

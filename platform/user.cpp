@@ -7,10 +7,26 @@ UserApi user = {
     .LoadImageA = ::LoadImageA,
     .GetDC = ::GetDC,
     .ReleaseDC = ::ReleaseDC,
-    // media
+    // media and desktop: menus
     .CreateMenu = ::CreateMenu,
     .AppendMenuA = ::AppendMenuA,
     .DestroyMenu = ::DestroyMenu,
+    // desktop
+    .EnumDisplaySettingsA = ::EnumDisplaySettingsA,
+    .ChangeDisplaySettingsA = ::ChangeDisplaySettingsA,
+    .GetDesktopWindow = ::GetDesktopWindow,
+    .GetWindowRect = ::GetWindowRect,
+    .GetClientRect = ::GetClientRect,
+    .ClientToScreen = ::ClientToScreen,
+    .SetWindowPos = ::SetWindowPos,
+    .PeekMessageA = ::PeekMessageA,
+    .GetMessageA = ::GetMessageA,
+    .TranslateMessage = ::TranslateMessage,
+    .DispatchMessageA = ::DispatchMessageA,
+    .EnumWindows = ::EnumWindows,
+    .IsWindowVisible = ::IsWindowVisible,
+    .GetWindowPlacement = ::GetWindowPlacement,
+    .SetWindowPlacement = ::SetWindowPlacement,
 };
 
 }  // namespace qx

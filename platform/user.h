@@ -10,10 +10,26 @@ struct UserApi {
   decltype(&::LoadImageA) LoadImageA;
   decltype(&::GetDC) GetDC;
   decltype(&::ReleaseDC) ReleaseDC;
-  // media: the MIDI port menu
+  // media and desktop: menus
   decltype(&::CreateMenu) CreateMenu;
   decltype(&::AppendMenuA) AppendMenuA;
   decltype(&::DestroyMenu) DestroyMenu;
+  // desktop
+  decltype(&::EnumDisplaySettingsA) EnumDisplaySettingsA;
+  decltype(&::ChangeDisplaySettingsA) ChangeDisplaySettingsA;
+  decltype(&::GetDesktopWindow) GetDesktopWindow;
+  decltype(&::GetWindowRect) GetWindowRect;
+  decltype(&::GetClientRect) GetClientRect;
+  decltype(&::ClientToScreen) ClientToScreen;
+  decltype(&::SetWindowPos) SetWindowPos;
+  decltype(&::PeekMessageA) PeekMessageA;
+  decltype(&::GetMessageA) GetMessageA;
+  decltype(&::TranslateMessage) TranslateMessage;
+  decltype(&::DispatchMessageA) DispatchMessageA;
+  decltype(&::EnumWindows) EnumWindows;
+  decltype(&::IsWindowVisible) IsWindowVisible;
+  decltype(&::GetWindowPlacement) GetWindowPlacement;
+  decltype(&::SetWindowPlacement) SetWindowPlacement;
 };
 
 extern UserApi user;

@@ -68,5 +68,6 @@ void SceneEffects(DemoHost& host);
 void ScenePowder(DemoHost& host);
 void SceneMedia(DemoHost& host);
 void SceneSound(DemoHost& host);
+void SceneDesktop(DemoHost& host);
 
 }  // namespace demo

@@ -16,7 +16,7 @@ const Scene kScenes[] = {
     {"files", demo::SceneFiles},     {"transitions", demo::SceneTransitions},
     {"effects", demo::SceneEffects}, {"powder", demo::ScenePowder},
     {"caption", demo::SceneCaption}, {"sound", demo::SceneSound},
-    {"media", demo::SceneMedia},
+    {"media", demo::SceneMedia},     {"desktop", demo::SceneDesktop},
 };
 
 }  // namespace

@@ -1,0 +1,112 @@
+// The IME text record's editing: start, single-byte input and backspace, by
+// clause when clauses are tracked and by code page 932 character otherwise.
+#include "desktop/ime_text.h"
+
+#include <string.h>
+
+namespace qx {
+namespace {
+
+// Copies text (cut to 255 bytes) with its terminator; returns its length.
+int CopyText(char* dst, const char* text) {
+  int n = 0;
+  while (n < kImeTextMax && text[n] != '\0') ++n;
+  memcpy(dst, text, static_cast<size_t>(n));
+  dst[n] = '\0';
+  return n;
+}
+
+// Appends the run 0, length when the array has room for both entries.
+void AppendRun(int* clauses, int* count, int length) {
+  const int n = ClampInt(*count, 0, kImeClauseMax);
+  if (n + 2 > kImeClauseMax) return;
+  clauses[n] = 0;
+  clauses[n + 1] = length;
+  *count = n + 2;
+}
+
+// Drops the last clause of a text: its two closing entries give its start
+// and end; a nonzero start stays as the end of the clause before it. The
+// removed size is held between 0 and the text's length.
+void DropLastClause(char* text, int* length, int* clauses, int* count) {
+  int n = ClampInt(*count, 0, kImeClauseMax);
+  if (n == 0) return;
+  const int end = clauses[n - 1];
+  const int start = n >= 2 ? clauses[n - 2] : 0;
+  n -= n >= 2 ? 2 : 1;
+  if (start != 0) clauses[n++] = start;
+  *count = n;
+  const int len = ClampInt(*length, 0, kImeTextMax);
+  const long long size = static_cast<long long>(end) - start;
+  const int removed = size < 0 ? 0 : (size > len ? len : static_cast<int>(size));
+  *length = len - removed;
+  text[*length] = '\0';
+}
+
+bool IsLeadByte932(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+}  // namespace
+}  // namespace qx
+
+using qx::ClampInt;
+using qx::kImeTextMax;
+
+extern "C" void QX_API imm_InitCompositionString(ImeTextRecord* record, const char* result,
+                                                 const char* reading, int capacity,
+                                                 int trackClauses) {
+  if (record == nullptr) return;
+  memset(record, 0, sizeof *record);
+  if (result != nullptr) {
+    record->resultLength = qx::CopyText(record->resultText, result);
+    if (trackClauses)
+      qx::AppendRun(record->resultClauses, &record->resultClauseCount, record->resultLength);
+  }
+  if (reading != nullptr) {
+    record->readingLength = qx::CopyText(record->readingText, reading);
+    if (trackClauses)
+      qx::AppendRun(record->readingClauses, &record->readingClauseCount, record->readingLength);
+  }
+  record->trackClauses = trackClauses;
+  record->capacity = capacity;
+}
+
+extern "C" void QX_API imm_AddChar(int character, ImeTextRecord* record) {
+  if (record == nullptr) return;
+  const int len = ClampInt(record->resultLength, 0, kImeTextMax);
+  if (len >= qx::ImeCapacity(*record)) return;
+  const char byte = static_cast<char>(character & 0xFF);
+  record->resultText[len] = byte;
+  record->resultLength = len + 1;
+  record->resultText[len + 1] = '\0';
+  if (!record->trackClauses) return;
+  qx::AppendRun(record->resultClauses, &record->resultClauseCount, 1);
+  // The reading never passes 255 bytes: a full reading takes no more.
+  const int readLen = ClampInt(record->readingLength, 0, kImeTextMax);
+  if (readLen >= kImeTextMax) return;
+  record->readingText[readLen] = byte;
+  record->readingLength = readLen + 1;
+  record->readingText[readLen + 1] = '\0';
+  qx::AppendRun(record->readingClauses, &record->readingClauseCount, 1);
+}
+
+extern "C" void QX_API imm_BackSpace(ImeTextRecord* record) {
+  if (record == nullptr) return;
+  if (record->trackClauses) {
+    if (ClampInt(record->resultClauseCount, 0, qx::kImeClauseMax) == 0) return;
+    qx::DropLastClause(record->resultText, &record->resultLength, record->resultClauses,
+                       &record->resultClauseCount);
+    if (ClampInt(record->readingClauseCount, 0, qx::kImeClauseMax) != 0)
+      qx::DropLastClause(record->readingText, &record->readingLength, record->readingClauses,
+                         &record->readingClauseCount);
+    return;
+  }
+  const int len = ClampInt(record->resultLength, 0, kImeTextMax);
+  int pos = 0, last = 0;
+  while (pos < len) {
+    const int step = qx::IsLeadByte932(static_cast<unsigned char>(record->resultText[pos])) ? 2 : 1;
+    last = step < len - pos ? step : len - pos;
+    pos += step;
+  }
+  record->resultLength = len - last;
+  record->resultText[len - last] = '\0';
+}

@@ -1,0 +1,9 @@
+#include "platform/imm.h"
+
+namespace qx {
+
+ImmApi imm = {
+    .ImmGetCompositionStringA = ::ImmGetCompositionStringA,
+};
+
+}  // namespace qx
