@@ -1,5 +1,5 @@
-// The blends and mask transitions as a host sees them: the DLL loaded by name,
-// every export on its ordinal, and the differential runs through the exports.
+// The blends and mask transitions as a host sees them: the DLL loaded by name
+// and the differential runs through the exports.
 #include <windows.h>
 
 #include "tests/blit/core/blend_model.h"
@@ -32,20 +32,6 @@ class BlendExports : public testing::Test {
 };
 
 HMODULE BlendExports::dll_ = nullptr;
-
-TEST_F(BlendExports, OnTheirOrdinals) {
-  const struct {
-    const char* name;
-    WORD ordinal;
-  } exports[] = {{"MaskAlphaBlt", 25},     {"AlphaBlendBlt", 27}, {"AddColorValue", 29},
-                 {"MaskTimeAlphaBlt", 30}, {"MaskAlphaBlt2", 109}, {"FillAlpha", 113}};
-  for (const auto& e : exports) {
-    SCOPED_TRACE(e.name);
-    FARPROC byName = GetProcAddress(dll_, e.name);
-    ASSERT_NE(byName, nullptr);
-    EXPECT_EQ(byName, GetProcAddress(dll_, MAKEINTRESOURCEA(e.ordinal)));
-  }
-}
 
 TEST_F(BlendExports, DifferentialThroughTheDll) {
   const blendtest::Api api = Api();

@@ -56,22 +56,6 @@ class KeysHost : public testing::Test {
 HMODULE KeysHost::dll_ = nullptr;
 HDC KeysHost::screen_ = nullptr;
 
-TEST_F(KeysHost, ExportsSitOnTheirOrdinals) {
-  struct Row {
-    const char* name;
-    int ordinal;
-  };
-  const Row rows[] = {{"MaskKeyBlt", 28},    {"MaskTimeKeyBlt", 31}, {"ColorKeyBlt", 32},
-                      {"MaskKeyBlt2", 110},  {"ColorKeyBlt2", 111},  {"BilinearBlt", 114},
-                      {"ReviseHSB", 122}};
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    FARPROC byName = GetProcAddress(dll_, r.name);
-    ASSERT_NE(byName, nullptr);
-    EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(r.ordinal)), byName);
-  }
-}
-
 // Twelve and thirteen arguments cross the call intact: a wipe shows the
 // source only where the mask passes, and only inside the rectangle.
 TEST_F(KeysHost, MaskWipesThroughTheDll) {

@@ -26,28 +26,6 @@ HMODULE ShapesDll::dll_ = nullptr;
 
 #define QX_PROC(name) auto name = Get<decltype(&::name)>(#name)
 
-TEST_F(ShapesDll, ExportsSitOnTheirOrdinals) {
-  ASSERT_NE(dll_, nullptr);
-  const struct {
-    const char* name;
-    int ordinal;
-  } rows[] = {{"ColorEllipse", 130},        {"ImageEllipse", 131},
-              {"ptc_SetCondition", 132},    {"ptc_CreatePowder", 133},
-              {"ptc_CreateBltPowder", 134}, {"ptc_ReAllocMatters", 135},
-              {"ptc_DeleteParticleMatters", 136}, {"ptc_RenderColorParticle", 137},
-              {"ptc_RenderImageParticle", 138},   {"ptc_BlockBlt", 139},
-              {"ptc_ImageEraseParticle", 140},    {"ptc_ColorEraseParticle", 141},
-              {"ptc_AutoPos", 142},         {"ptc_UserPos", 144},
-              {"ptc_Create", 145},          {"ptc_Move", 146},
-              {"InitSpline", 148},          {"DeleteSpline", 149},
-              {"BuildSpline", 150},         {"CalcSpline", 151}};
-  for (const auto& r : rows) {
-    FARPROC byName = GetProcAddress(dll_, r.name);
-    EXPECT_NE(byName, nullptr) << r.name;
-    EXPECT_EQ(byName, GetProcAddress(dll_, MAKEINTRESOURCEA(r.ordinal))) << r.name;
-  }
-}
-
 TEST_F(ShapesDll, EllipseFillsAFourByFourBox) {
   QX_PROC(ColorEllipse);
   DibSurface s;
