@@ -143,9 +143,10 @@ int QX_API DeleteBitmapData(DibSurface* surface);
  * nothing when the rectangle clips away. Unless stated otherwise the
  * destination must be 24-bit and a wrong depth draws nothing. */
 
-/* Copies a source rectangle. With the MMX loops allowed (SetUsageMMX) both
- * surfaces must be 24-bit, else nothing is drawn; with them forbidden the
- * copy is GDI's BitBlt between the records' DCs, which clips and converts. */
+/* Copies a source rectangle. Where the MMX loops run (IsMMX 1, not forbidden
+ * by SetUsageMMX) both surfaces must be 24-bit, else nothing is drawn;
+ * otherwise the copy is GDI's BitBlt between the records' DCs, which clips
+ * and converts depths. */
 void QX_API FastBlt(DibSurface* dst, int x, int y, int width, int height, DibSurface* src, int srcX,
                     int srcY);
 

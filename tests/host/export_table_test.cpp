@@ -15,11 +15,6 @@
 
 namespace {
 
-struct Export {
-  int ordinal;
-  const char* name;
-};
-
 // One row of the export table in frame/qx_utility.def: an entry
 // ("Name @N" or "Name=Internal @N") or a reserved ordinal (";   Name @N").
 struct Row {
