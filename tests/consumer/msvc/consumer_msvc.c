@@ -2,7 +2,8 @@
  * the installed qx_utility.lib (MSVC format) and a kernel32 import library.
  * Every export is called through the import library's thunks; each call is
  * checked for its result and for leaving the stack pointer where it was
- * (cdecl: the caller pops the arguments).
+ * (cdecl: the caller pops the arguments; a structure result of more than 8
+ * bytes comes back through a hidden first pointer that the caller pops too).
  *
  * A new check is one function and one row of kChecks. */
 #include "qx_utility.h"
