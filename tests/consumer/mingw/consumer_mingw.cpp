@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "qx_utility.h"
+#include "tests/support/crash_report.h"
 
 static int failures = 0;
 
@@ -54,6 +55,7 @@ static void CheckVersion() {
 }
 
 int main() {
+  qxtest::ReportCrashes();
   BITMAPINFOHEADER h = {};
   h.biWidth = 3;
   h.biPlanes = 1;

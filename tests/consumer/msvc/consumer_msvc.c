@@ -159,8 +159,20 @@ static const struct {
     {"particles", CheckParticles},
 };
 
+/* A crash (a callee that unbalanced the stack, say) ends the program at once
+ * instead of waiting for a debugger; without a C runtime this is the whole
+ * reporter. */
+static LONG WINAPI Crashed(EXCEPTION_POINTERS* info) {
+  (void)info;
+  Write("crash\r\n");
+  TerminateProcess(GetCurrentProcess(), 3);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
 void ConsumerMain(void) {
   unsigned i;
+  SetUnhandledExceptionFilter(Crashed);
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   for (i = 0; i < sizeof kChecks / sizeof kChecks[0]; ++i) {
     const int before = failures;
     kChecks[i].run();
