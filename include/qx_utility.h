@@ -14,7 +14,8 @@
  * refusal looks like. Blitters and renderers return nothing: a call they
  * refuse (a null or empty record, a surface of the wrong depth, a rectangle
  * that clips away) draws nothing and changes nothing. No function raises an
- * exception or shows anything, except the three message boxes named below.
+ * exception, and none shows anything but the message boxes named at their
+ * functions.
  */
 #ifndef QX_UTILITY_H
 #define QX_UTILITY_H
@@ -347,8 +348,9 @@ void QX_API ptc_DeleteParticleMatters(ParticleMatters* set);
  * and emitPercent chance. elapsedMs 0 or a null set does nothing. */
 void QX_API ptc_Create(unsigned elapsedMs, ParticleMatters* set);
 /* The motion step of one frame: moves every live particle by elapsedMs
- * (velocity kicks, conditions), takes life from it and shrinks it. Returns 1 when at least one particle was alive when
- * the step began, else 0 (also for a null set). */
+ * (velocity kicks, conditions), takes life from it and shrinks it. Returns 1
+ * when at least one particle was alive when the step began, else 0 (also for
+ * a null set). */
 int QX_API ptc_Move(unsigned elapsedMs, ParticleMatters* set);
 /* Lays out the particles' homes over the rectangle: all at its centre
  * (PTC_LAYOUT_CENTRE), or a grid of 2 x sizeStart blocks from the top-left
