@@ -63,17 +63,22 @@ static void CheckFrame(void) {
   CHECKED(RegError("qx_utility consumer: RegError through the import library"));
 }
 
+/* A path in the temporary folder; 0 when there is none. */
+static int TempPath(char* path, DWORD size, const char* name) {
+  DWORD n = GetTempPathA(size - 32, path), i = 0;
+  if (n == 0 || n >= size - 32) return 0;
+  for (; name[i] != 0 && i < 31; ++i) path[n + i] = name[i];
+  path[n + i] = 0;
+  return 1;
+}
+
 /* A 64-bit argument and a 64-bit result in EDX:EAX. */
 static void CheckFilePositions(void) {
   char path[300];
-  const char name[] = "qx_consumer_msvc.bin";
-  DWORD n = GetTempPathA(sizeof path - sizeof name, path);
   HANDLE file;
   int moved = 0, exists = 0;
   unsigned long long position = 0;
-  DWORD i;
-  Expect(n > 0 && n < sizeof path - sizeof name, "a temporary folder");
-  for (i = 0; i < sizeof name; ++i) path[n + i] = name[i];
+  Expect(TempPath(path, sizeof path, "qx_consumer_msvc.bin"), "a temporary folder");
   file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
                      FILE_ATTRIBUTE_NORMAL, NULL);
   Expect(file != INVALID_HANDLE_VALUE, "the temporary file opens");
@@ -88,6 +93,22 @@ static void CheckFilePositions(void) {
   DeleteFileA(path);
   CHECKED(exists = fl_IsExist(path));
   Expect(exists == 0, "fl_IsExist after the delete");
+}
+
+/* An output through an int pointer, and a BOOL result. */
+static void CheckProfile(void) {
+  char path[300];
+  int value = 7, read = 0;
+  BOOL written = FALSE;
+  if (!TempPath(path, sizeof path, "qx_consumer_msvc.ini")) {
+    Expect(0, "a temporary folder");
+    return;
+  }
+  CHECKED(written = WritePrivateProfileNumber("volume", "music", -15, path));
+  Expect(written != FALSE, "WritePrivateProfileNumber writes the file");
+  CHECKED(read = GetPrivateProfileNumber("volume", "music", &value, path));
+  Expect(read == 1 && value == -15, "GetPrivateProfileNumber reads -15 back");
+  DeleteFileA(path);
 }
 
 /* A float result on the x87 stack, through a host-owned record. */
@@ -155,8 +176,8 @@ static const struct {
   void (*run)(void);
 } kChecks[] = {
     {"frame", CheckFrame},       {"file positions", CheckFilePositions},
-    {"spline", CheckSpline},     {"surfaces", CheckSurfaces},
-    {"particles", CheckParticles},
+    {"profile", CheckProfile},   {"spline", CheckSpline},
+    {"surfaces", CheckSurfaces}, {"particles", CheckParticles},
 };
 
 /* A crash (a callee that unbalanced the stack, say) ends the program at once
