@@ -1,53 +1,19 @@
-// The blends and mask transitions as a host sees them: the DLL loaded by name,
-// every export on its ordinal, and the differential runs through the exports.
+// The blends and mask transitions as a host sees them: the DLL loaded by name
+// and the differential runs through the exports.
 #include <windows.h>
 
-#include "tests/blit/core/blend_model.h"
+#include "tests/host/host_dll.h"
+#include "tests/support/blend_model.h"
 
 namespace {
 
-class BlendExports : public testing::Test {
- protected:
-  static void SetUpTestSuite() { dll_ = LoadLibraryA("qx_utility.dll"); }
-  static void TearDownTestSuite() {
-    if (dll_ != nullptr) FreeLibrary(dll_);
-    dll_ = nullptr;
-  }
-  void SetUp() override { ASSERT_NE(dll_, nullptr) << "qx_utility.dll did not load"; }
-
-  template <class Fn>
-  static Fn Get(const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll_, name)));
-  }
-  static blendtest::Api Api() {
-    return blendtest::Api{Get<decltype(&SetUsageMMX)>("SetUsageMMX"),
-                          Get<decltype(&IsMMX)>("IsMMX"),
-                          Get<decltype(&AlphaBlendBlt)>("AlphaBlendBlt"),
-                          Get<decltype(&FillAlpha)>("FillAlpha"),
-                          Get<decltype(&MaskAlphaBlt)>("MaskAlphaBlt"),
-                          Get<decltype(&MaskAlphaBlt2)>("MaskAlphaBlt2"),
-                          Get<decltype(&MaskTimeAlphaBlt)>("MaskTimeAlphaBlt")};
-  }
-  static HMODULE dll_;
-};
-
-HMODULE BlendExports::dll_ = nullptr;
-
-TEST_F(BlendExports, OnTheirOrdinals) {
-  const struct {
-    const char* name;
-    WORD ordinal;
-  } exports[] = {{"MaskAlphaBlt", 25},     {"AlphaBlendBlt", 27}, {"AddColorValue", 29},
-                 {"MaskTimeAlphaBlt", 30}, {"MaskAlphaBlt2", 109}, {"FillAlpha", 113}};
-  for (const auto& e : exports) {
-    SCOPED_TRACE(e.name);
-    FARPROC byName = GetProcAddress(dll_, e.name);
-    ASSERT_NE(byName, nullptr);
-    EXPECT_EQ(byName, GetProcAddress(dll_, MAKEINTRESOURCEA(e.ordinal)));
-  }
+blendtest::Api Api() {
+  return blendtest::Api{QX_PROC(SetUsageMMX),  QX_PROC(IsMMX),         QX_PROC(AlphaBlendBlt),
+                        QX_PROC(FillAlpha),    QX_PROC(MaskAlphaBlt),  QX_PROC(MaskAlphaBlt2),
+                        QX_PROC(MaskTimeAlphaBlt)};
 }
 
-TEST_F(BlendExports, DifferentialThroughTheDll) {
+TEST(BlendExports, DifferentialThroughTheDll) {
   const blendtest::Api api = Api();
   ASSERT_EQ(api.isMMX(), 1) << "the MMX loops would not be exercised";
   blendtest::AlphaBlendDifferential(api, 21, 1500);
@@ -56,8 +22,8 @@ TEST_F(BlendExports, DifferentialThroughTheDll) {
   blendtest::MaskTimeDifferential(api, 24, 1500);
 }
 
-TEST_F(BlendExports, AddColorValueThroughTheDll) {
-  auto addColorValue = Get<decltype(&AddColorValue)>("AddColorValue");
+TEST(BlendExports, AddColorValueThroughTheDll) {
+  auto addColorValue = QX_PROC(AddColorValue);
   std::mt19937 rng(5);
   blendtest::Surface s(2, 2, 24, rng);
   for (int y = 0; y < 2; ++y) memset(s.At(0, y), 250, 6);

@@ -1,69 +1,74 @@
-// The export table of the built DLL, read from its own export directory: every
-// name on its ordinal, ordinal 143 empty, nothing else exported, and the
-// cdecl convention the host calls with.
+// The export table of the built DLL, read from its own export directory,
+// against frame/qx_utility.def: every entry on its ordinal, reserved ordinals
+// and ordinal 143 empty, nothing else exported, and the cdecl convention the
+// host calls with.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/host/host_dll.h"
 
 namespace {
 
-struct Export {
+// One row of the export table in frame/qx_utility.def: an entry
+// ("Name @N" or "Name=Internal @N") or a reserved ordinal (";   Name @N").
+struct Row {
   int ordinal;
-  const char* name;
+  std::string name;
+  bool built;
 };
 
-// The whole table of the library; families not built yet are simply absent.
-const Export kExports[] = {
-    {1, "IsNT"}, {2, "EnumDriveTypes"}, {3, "LoadBitmapImage"}, {4, "NumOfPalletColors"},
-    {5, "BytesPerLine"}, {6, "LoadBitmapData"}, {7, "LoadDIBSection"}, {8, "BufferDIBSection"},
-    {9, "DeleteBitmapData"}, {10, "CenteringWindow"}, {11, "CenteringWindowClient"},
-    {12, "EnumDevModes"}, {13, "CreateDisplayModeMenu"}, {14, "CreateDisplayModeMenu2"},
-    {15, "ChangeResolution"}, {16, "RestoreResolution"}, {17, "NumDisplayModes"},
-    {18, "NumCurrentDisplay"}, {19, "SearchModeIndex"}, {20, "EnumFaces"}, {21, "CreateFaceMenu"},
-    {22, "NumFaces"}, {23, "GetFaceName"}, {24, "SetFontParam"}, {25, "MaskAlphaBlt"},
-    {26, "PeekWindowMessage"}, {27, "AlphaBlendBlt"}, {28, "MaskKeyBlt"}, {29, "AddColorValue"},
-    {30, "MaskTimeAlphaBlt"}, {31, "MaskTimeKeyBlt"}, {32, "ColorKeyBlt"},
-    {33, "AVIThreadPlayFile"}, {34, "AVIThreadStop"}, {35, "mci_AVIDeviceOpen"},
-    {36, "mci_AVIDeviceClose"}, {37, "mci_AVIWinPosition"}, {38, "mci_AVIOpenFile"},
-    {39, "mci_AVICloseFile"}, {40, "mci_AVIPlay"}, {41, "mci_AVIPlayArea"}, {42, "mci_AVIStop"},
-    {43, "mci_AVIPause"}, {44, "mci_AVISeek"}, {45, "mci_AVIStep"}, {46, "mci_AVIWinShow"},
-    {47, "mixer_OpenDevice"}, {48, "mixer_CloseDevice"}, {49, "mixer_GetMixCntlInfo"},
-    {50, "mixer_MixCntlParam"}, {51, "wav_ParseWaveResource"}, {52, "wav_GetWaveForResource"},
-    {53, "wav_OpenWaveForFile"}, {54, "RegError"}, {55, "wav_SetWaveFormat"},
-    {56, "mixer_ValueFadeWait"}, {57, "mixer_ValueFadeEnd"}, {58, "mixer_ValueFadeBegin"},
-    {59, "acm_BeginDecode"}, {60, "acm_Decode"}, {61, "acm_EndDecode"}, {62, "cd_OpenDevice"},
-    {63, "cd_CloseDevice"}, {64, "cd_GetDiscID"}, {65, "cd_Play"}, {66, "cd_PlayEx"},
-    {67, "cd_Stop"}, {68, "cd_Pause"}, {69, "cd_GetNumberOfTracks"}, {70, "cd_IsPlaying"},
-    {71, "cd_IsPausing"}, {72, "cd_IsMediaPresent"}, {73, "cd_GetLength"}, {74, "cd_GetPosition"},
-    {75, "cd_Tray"}, {76, "cd_GetDeviceID"}, {77, "ScanDriveForVolumeLabel"}, {78, "cd_RePlay"},
-    {79, "ScanDriveForVolumeLabel2"}, {80, "imm_GetCompositionString"}, {81, "imm_AddChar"},
-    {82, "imm_BackSpace"}, {83, "imm_InitCompositionString"}, {84, "LoadDIBSectionIndirect"},
-    {85, "OutlineBlt"}, {86, "DrawOutlineText"}, {87, "LoadBitmapInfo"}, {88, "mci_AVIGetID"},
-    {89, "ScanDriveForVolumeLabel3"}, {90, "mci_AVIsPlay"}, {91, "mid_OpenDevice"},
-    {92, "mid_CloseDevice"}, {93, "mid_Stop"}, {94, "mid_SetPort"}, {95, "mid_IsPlaying"},
-    {96, "mid_Play"}, {97, "mid_Pause"}, {98, "mid_GetDeviceID"}, {99, "mid_RePlay"},
-    {100, "mid_GetPort"}, {101, "mid_CreateMIDIMenu"}, {102, "fl_IsExist"},
-    {103, "code_AnsiToWide"}, {104, "code_WideToAnsi"}, {105, "code_GenericToAnsi"},
-    {106, "code_GenericToWide"}, {107, "code_AnsiToGeneric"}, {108, "code_WideToGeneric"},
-    {109, "MaskAlphaBlt2"}, {110, "MaskKeyBlt2"}, {111, "ColorKeyBlt2"}, {112, "mixer_IsValueFade"},
-    {113, "FillAlpha"}, {114, "BilinearBlt"}, {115, "SaveBitmapData"},
-    {116, "ReserveWindowPositions"}, {117, "RestoreWindowPositions"}, {118, "acm_AddDriver"},
-    {119, "acm_RemoveDriver"}, {120, "acm_ScanDrivers"}, {121, "acm_FreeDrivers"},
-    {122, "ReviseHSB"}, {123, "wav_CloseWaveForFile"}, {124, "fl_GetFilePointer"},
-    {125, "fl_SetFilePointer"}, {126, "IsMMX"}, {127, "SetUsageMMX"}, {128, "AVIThreadIsPlay"},
-    {129, "FastBlt"}, {130, "ColorEllipse"}, {131, "ImageEllipse"}, {132, "ptc_SetCondition"},
-    {133, "ptc_CreatePowder"}, {134, "ptc_CreateBltPowder"}, {135, "ptc_ReAllocMatters"},
-    {136, "ptc_DeleteParticleMatters"}, {137, "ptc_RenderColorParticle"},
-    {138, "ptc_RenderImageParticle"}, {139, "ptc_BlockBlt"}, {140, "ptc_ImageEraseParticle"},
-    {141, "ptc_ColorEraseParticle"}, {142, "ptc_AutoPos"}, {144, "ptc_UserPos"},
-    {145, "ptc_Create"}, {146, "ptc_Move"}, {147, "DrawOutlineText2"}, {148, "InitSpline"},
-    {149, "DeleteSpline"}, {150, "BuildSpline"}, {151, "CalcSpline"},
-    {152, "GetPrivateProfileNumber"}, {153, "WritePrivateProfileNumber"},
-};
+// Reads "Name @N" from a line; false for anything else.
+bool ParseRow(const std::string& line, Row* row) {
+  std::istringstream in(line);
+  std::string name, at, rest;
+  if (!(in >> name >> at) || (in >> rest) || at.size() < 2 || at[0] != '@') return false;
+  if (at.find_first_not_of("0123456789", 1) != std::string::npos) return false;
+  row->name = name.substr(0, name.find('='));
+  row->ordinal = std::stoi(at.substr(1));
+  return true;
+}
+
+std::vector<Row> DefRows() {
+  static const char kDef[] =
+#include "qx_export_table.inc"
+      ;
+  std::vector<Row> rows;
+  std::istringstream in(kDef);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t semicolon = line.find(';');
+    Row row;
+    if (ParseRow(line.substr(0, semicolon), &row)) {
+      row.built = true;
+      rows.push_back(row);
+    } else if (semicolon != std::string::npos && ParseRow(line.substr(semicolon + 1), &row)) {
+      row.built = false;
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+// The table file itself: every ordinal but 143 once, every name once.
+TEST(ExportTable, DefinitionFileListsEveryOrdinalOnce) {
+  const std::vector<Row> rows = DefRows();
+  std::map<int, int> perOrdinal;
+  std::set<std::string> names;
+  for (const Row& r : rows) {
+    ++perOrdinal[r.ordinal];
+    EXPECT_TRUE(names.insert(r.name).second) << "twice: " << r.name;
+  }
+  for (int ordinal = 1; ordinal <= 153; ++ordinal)
+    EXPECT_EQ(perOrdinal[ordinal], ordinal == 143 ? 0 : 1) << "ordinal " << ordinal;
+  EXPECT_EQ(rows.size(), 152u);
+}
 
 const IMAGE_EXPORT_DIRECTORY* ExportDirectory(HMODULE dll) {
   const BYTE* base = reinterpret_cast<const BYTE*>(dll);
@@ -84,22 +89,30 @@ TEST(ExportTable, NamesSitOnTheirOrdinalsAndNothingElseIsExported) {
   const DWORD* names = reinterpret_cast<const DWORD*>(base + dir->AddressOfNames);
   const WORD* nameOrdinals = reinterpret_cast<const WORD*>(base + dir->AddressOfNameOrdinals);
 
-  std::map<std::string, int> expected;
-  for (const Export& e : kExports) expected[e.name] = e.ordinal;
-  ASSERT_EQ(expected.size(), 152u);
+  std::map<std::string, Row> table;
+  for (const Row& r : DefRows()) table[r.name] = r;
+  ASSERT_EQ(table.size(), 152u);
 
   std::map<int, int> namesPerOrdinal;
   for (DWORD i = 0; i < dir->NumberOfNames; ++i) {
     const std::string name = reinterpret_cast<const char*>(base + names[i]);
     const int ordinal = static_cast<int>(nameOrdinals[i] + dir->Base);
     ++namesPerOrdinal[ordinal];
-    auto it = expected.find(name);
-    ASSERT_NE(it, expected.end()) << "unexpected export " << name;
-    EXPECT_EQ(ordinal, it->second) << name;
+    auto it = table.find(name);
+    ASSERT_NE(it, table.end()) << "unexpected export " << name;
+    EXPECT_TRUE(it->second.built) << name << " is exported but reserved in the table";
+    EXPECT_EQ(ordinal, it->second.ordinal) << name;
     // The loader finds the same code by name and by ordinal.
     EXPECT_EQ(GetProcAddress(dll, name.c_str()),
               GetProcAddress(dll, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(ordinal))))
         << name;
+  }
+  for (const auto& [name, row] : table) {
+    if (row.built) {
+      EXPECT_EQ(namesPerOrdinal[row.ordinal], 1) << name << " is not exported";
+    } else {
+      EXPECT_EQ(functions[row.ordinal - 1], 0u) << "reserved ordinal " << row.ordinal;
+    }
   }
   EXPECT_EQ(functions[143 - 1], 0u) << "ordinal 143 stays empty";
   for (DWORD i = 0; i < dir->NumberOfFunctions; ++i) {

@@ -21,5 +21,7 @@ Fn Proc(const char* name) {
 
 // Declared type of an export, from the public header: QX_PROC(FastBlt).
 #define QX_PROC(name) qxhost::Proc<decltype(&::name)>(#name)
+// A local pointer named as the export: QX_LOCAL_PROC(ColorEllipse);
+#define QX_LOCAL_PROC(name) const auto name = QX_PROC(name)
 
 }  // namespace qxhost

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qx_utility.h"
+#include "tests/host/host_dll.h"
 
 namespace {
 
@@ -16,13 +17,12 @@ class TextHost : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(GetACP(), 932u) << "the test launcher sets the ANSI code page to 932";
-    dll_ = LoadLibraryA("qx_utility.dll");
-    ASSERT_NE(dll_, nullptr);
-    buffer_ = Proc<decltype(&BufferDIBSection)>("BufferDIBSection");
-    delete_ = Proc<decltype(&DeleteBitmapData)>("DeleteBitmapData");
-    outlineBlt_ = Proc<decltype(&OutlineBlt)>("OutlineBlt");
-    drawText_ = Proc<decltype(&DrawOutlineText)>("DrawOutlineText");
-    drawText2_ = Proc<decltype(&DrawOutlineText2)>("DrawOutlineText2");
+    ASSERT_NE(qxhost::Dll(), nullptr);
+    buffer_ = QX_PROC(BufferDIBSection);
+    delete_ = QX_PROC(DeleteBitmapData);
+    outlineBlt_ = QX_PROC(OutlineBlt);
+    drawText_ = QX_PROC(DrawOutlineText);
+    drawText2_ = QX_PROC(DrawOutlineText2);
     font_ = CreateFontA(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH,
                         "VL Gothic");
@@ -31,14 +31,6 @@ class TextHost : public testing::Test {
   void TearDown() override {
     for (DibSurface& s : surfaces_) delete_(&s);
     if (font_ != nullptr) DeleteObject(font_);
-    if (dll_ != nullptr) FreeLibrary(dll_);
-  }
-
-  template <class Fn>
-  Fn Proc(const char* name) {
-    FARPROC p = GetProcAddress(dll_, name);
-    EXPECT_NE(p, nullptr) << name;
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(p));
   }
 
   // A black 24-bit DIB section with the font and white text selected.
@@ -62,7 +54,6 @@ class TextHost : public testing::Test {
     return p[0] != 0 || p[1] != 0 || p[2] != 0;
   }
 
-  HMODULE dll_ = nullptr;
   HFONT font_ = nullptr;
   std::deque<DibSurface> surfaces_;  // stable addresses
   decltype(&BufferDIBSection) buffer_ = nullptr;

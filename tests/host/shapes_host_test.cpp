@@ -6,50 +6,14 @@
 #include <windows.h>
 
 #include "qx_utility.h"
+#include "tests/host/host_dll.h"
 #include "tests/particle/core/particle_model.h"
 #include "tests/support/bmp_fixture.h"
 
 namespace {
 
-class ShapesDll : public testing::Test {
- protected:
-  static void SetUpTestSuite() { dll_ = LoadLibraryA("qx_utility.dll"); }
-  static void TearDownTestSuite() { FreeLibrary(dll_); }
-
-  template <class Fn>
-  static Fn Get(const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll_, name)));
-  }
-  static HMODULE dll_;
-};
-HMODULE ShapesDll::dll_ = nullptr;
-
-#define QX_PROC(name) auto name = Get<decltype(&::name)>(#name)
-
-TEST_F(ShapesDll, ExportsSitOnTheirOrdinals) {
-  ASSERT_NE(dll_, nullptr);
-  const struct {
-    const char* name;
-    int ordinal;
-  } rows[] = {{"ColorEllipse", 130},        {"ImageEllipse", 131},
-              {"ptc_SetCondition", 132},    {"ptc_CreatePowder", 133},
-              {"ptc_CreateBltPowder", 134}, {"ptc_ReAllocMatters", 135},
-              {"ptc_DeleteParticleMatters", 136}, {"ptc_RenderColorParticle", 137},
-              {"ptc_RenderImageParticle", 138},   {"ptc_BlockBlt", 139},
-              {"ptc_ImageEraseParticle", 140},    {"ptc_ColorEraseParticle", 141},
-              {"ptc_AutoPos", 142},         {"ptc_UserPos", 144},
-              {"ptc_Create", 145},          {"ptc_Move", 146},
-              {"InitSpline", 148},          {"DeleteSpline", 149},
-              {"BuildSpline", 150},         {"CalcSpline", 151}};
-  for (const auto& r : rows) {
-    FARPROC byName = GetProcAddress(dll_, r.name);
-    EXPECT_NE(byName, nullptr) << r.name;
-    EXPECT_EQ(byName, GetProcAddress(dll_, MAKEINTRESOURCEA(r.ordinal))) << r.name;
-  }
-}
-
-TEST_F(ShapesDll, EllipseFillsAFourByFourBox) {
-  QX_PROC(ColorEllipse);
+TEST(ShapesDll, EllipseFillsAFourByFourBox) {
+  QX_LOCAL_PROC(ColorEllipse);
   DibSurface s;
   qxtest::MakeHeapSurface(&s, 4, 4, 24, 3);
   memset(s.pixels, 0, 48);
@@ -64,13 +28,13 @@ TEST_F(ShapesDll, EllipseFillsAFourByFourBox) {
 
 // The DLL draws from msvcrt's rand in its fixed order: seeding the shared
 // generator here and replaying the model gives every field.
-TEST_F(ShapesDll, ParticleStepsDrawFromTheRuntimeGenerator) {
-  QX_PROC(ptc_SetCondition);
-  QX_PROC(ptc_CreatePowder);
-  QX_PROC(ptc_CreateBltPowder);
-  QX_PROC(ptc_Create);
-  QX_PROC(ptc_Move);
-  QX_PROC(ptc_DeleteParticleMatters);
+TEST(ShapesDll, ParticleStepsDrawFromTheRuntimeGenerator) {
+  QX_LOCAL_PROC(ptc_SetCondition);
+  QX_LOCAL_PROC(ptc_CreatePowder);
+  QX_LOCAL_PROC(ptc_CreateBltPowder);
+  QX_LOCAL_PROC(ptc_Create);
+  QX_LOCAL_PROC(ptc_Move);
+  QX_LOCAL_PROC(ptc_DeleteParticleMatters);
   const ptcmodel::Conditions& k = ptcmodel::kConditions;
   ptc_SetCondition(k.driftX, k.driftY, k.accelY, k.accelX, 0);
   for (const ptcmodel::SequenceCase& c : ptcmodel::kSequenceCases) {
@@ -105,11 +69,11 @@ TEST_F(ShapesDll, ParticleStepsDrawFromTheRuntimeGenerator) {
 }
 
 // In a 32-bit process these arrays cannot be had: nothing is created.
-TEST_F(ShapesDll, AllocationFailuresLeaveNothing) {
-  QX_PROC(ptc_CreatePowder);
-  QX_PROC(ptc_CreateBltPowder);
-  QX_PROC(ptc_ReAllocMatters);
-  QX_PROC(InitSpline);
+TEST(ShapesDll, AllocationFailuresLeaveNothing) {
+  QX_LOCAL_PROC(ptc_CreatePowder);
+  QX_LOCAL_PROC(ptc_CreateBltPowder);
+  QX_LOCAL_PROC(ptc_ReAllocMatters);
+  QX_LOCAL_PROC(InitSpline);
   EXPECT_EQ(ptc_CreatePowder(0, 0, 0, 0, 40000000, 8, 0, 256, 1, 1, 0, 0, 1, 0, 100, 0, 0, 0, 0),
             nullptr);
   EXPECT_EQ(ptc_CreateBltPowder(PTC_LAYOUT_TOP, 1, 0, 0, 40000, 4000, 4, 1, 0, 256, 1, 1, 0, 0, 1,
@@ -127,11 +91,11 @@ TEST_F(ShapesDll, AllocationFailuresLeaveNothing) {
   EXPECT_EQ(memcmp(&curve, &zero, sizeof curve), 0);
 }
 
-TEST_F(ShapesDll, SplineWorkedExample) {
-  QX_PROC(InitSpline);
-  QX_PROC(BuildSpline);
-  QX_PROC(CalcSpline);
-  QX_PROC(DeleteSpline);
+TEST(ShapesDll, SplineWorkedExample) {
+  QX_LOCAL_PROC(InitSpline);
+  QX_LOCAL_PROC(BuildSpline);
+  QX_LOCAL_PROC(CalcSpline);
+  QX_LOCAL_PROC(DeleteSpline);
   SplineCurve curve;
   memset(&curve, 0, sizeof curve);
   ASSERT_EQ(InitSpline(&curve, 2), 1);

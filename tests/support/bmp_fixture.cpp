@@ -37,7 +37,7 @@ BmpImage BmpImage::Make(int width, int height, int bitCount, uint32_t seed) {
   image.pixels.resize(static_cast<size_t>(image.Stride()) * (height > 0 ? height : -height));
   for (size_t i = 0; i < image.pixels.size(); ++i)
     image.pixels[i] = PatternByte(seed, static_cast<uint32_t>(i));
-  image.file.bfType = 19778;
+  image.file.bfType = qx::kBmpMark;
   const uint32_t offBits = 54 + 4 * static_cast<uint32_t>(entries);
   image.file.bfOffBits = offBits;
   image.file.bfSize = offBits + static_cast<uint32_t>(image.pixels.size());

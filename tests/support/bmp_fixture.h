@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/surface.h"  // qx::kBmpMark
 #include "qx_utility.h"
 
 namespace qxtest {

@@ -2,6 +2,7 @@
 // what it made as PNG contact sheets into the current folder.
 #include <stdio.h>
 
+#include "tests/support/crash_report.h"
 #include "tools/demo/demo_host.h"
 
 namespace {
@@ -21,17 +22,8 @@ const Scene kScenes[] = {
 
 }  // namespace
 
-// A crash ends the demo with a message instead of waiting for a debugger.
-static LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
-  fprintf(stderr, "demo: crashed with exception 0x%08lx\n",
-          static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode));
-  fflush(stderr);
-  TerminateProcess(GetCurrentProcess(), 3);
-  return EXCEPTION_EXECUTE_HANDLER;
-}
-
 int main() {
-  SetUnhandledExceptionFilter(ReportCrash);
+  qxtest::ReportCrashes();
   demo::DemoHost host;
   if (!host.Loaded()) demo::DemoHost::Fail("qx_utility.dll did not load");
   for (const Scene& scene : kScenes) {

@@ -153,7 +153,7 @@ TEST_F(BmpFile, SaveRefusesUnmarkedRecordsAndCreatesNoFile) {
   const std::string path = qxtest::TempPath("never.bmp");
   EXPECT_EQ(SaveBitmapData(path.c_str(), &surface_), 0);
   EXPECT_FALSE(qxtest::FileExists(path));
-  surface_.fileHeader.bfType = 19778;  // marked but without blocks
+  surface_.fileHeader.bfType = qx::kBmpMark;  // marked but without blocks
   EXPECT_EQ(SaveBitmapData(path.c_str(), &surface_), 0);
   EXPECT_FALSE(qxtest::FileExists(path));
   memset(&surface_, 0, sizeof surface_);

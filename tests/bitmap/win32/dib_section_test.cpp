@@ -100,7 +100,7 @@ class DibSection : public testing::Test {
 
 TEST_F(DibSection, WorkSurfaceOf24Bits) {
   ASSERT_EQ(BufferDIBSection(screen_, 100, 50, 24, nullptr, &surface_), 1);
-  EXPECT_EQ(surface_.fileHeader.bfType, 19778);
+  EXPECT_EQ(surface_.fileHeader.bfType, qx::kBmpMark);
   EXPECT_EQ(surface_.fileHeader.bfOffBits, 54u);
   EXPECT_EQ(surface_.fileHeader.bfSize, 15054u);
   const BITMAPINFOHEADER& h = surface_.info->bmiHeader;
@@ -203,7 +203,7 @@ TEST_F(DibSection, RefusalsAndMissingFiles) {
   // An empty file opens but holds no headers: refused, and the record zeroed.
   const std::string empty = qxtest::TempPath("empty.bmp");
   qxtest::WriteFile(empty, {});
-  surface_.fileHeader.bfType = 19778;
+  surface_.fileHeader.bfType = qx::kBmpMark;
   surface_.fileHeader.bfSize = 99;
   EXPECT_EQ(LoadDIBSection(screen_, empty.c_str(), &surface_), 0);
   EXPECT_TRUE(qxtest::IsAllZero(surface_));

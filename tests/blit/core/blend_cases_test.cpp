@@ -2,7 +2,7 @@
 // surfaces filled with known bytes.
 #include <limits.h>
 
-#include "tests/blit/core/blend_model.h"
+#include "tests/support/blend_model.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Every blend and mask transition on random surfaces, both loops, against the
 // reference model: every byte of the destination, padding and the bytes
 // outside the clipped rectangle included.
-#include "tests/blit/core/blend_model.h"
+#include "tests/support/blend_model.h"
 
 namespace {
 

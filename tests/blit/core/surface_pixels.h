@@ -10,6 +10,7 @@
 
 #include "qx_utility.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/model_math.h"
 
 namespace qxtest {
 
@@ -21,7 +22,7 @@ class TestSurface {
   TestSurface(int width, int height, int bitCount, uint32_t seed, int colors = -1) {
     memset(&s_, 0, sizeof s_);
     const int entries = colors >= 0 ? colors : (bitCount == 8 ? 256 : 0);
-    s_.fileHeader.bfType = 19778;
+    s_.fileHeader.bfType = qx::kBmpMark;
     s_.info = static_cast<BITMAPINFO*>(calloc(1, 40 + 4 * static_cast<size_t>(entries)));
     BITMAPINFOHEADER& h = s_.info->bmiHeader;
     h.biSize = 40;
@@ -83,12 +84,6 @@ class TestSurface {
   int stride_ = 0;
   size_t size_ = 0;
 };
-
-// floor(a / b) for b > 0, on exact integers.
-inline int64_t FloorDiv(int64_t a, int64_t b) {
-  const int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
-}
 
 // The index of the first differing byte, or -1.
 inline long FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {

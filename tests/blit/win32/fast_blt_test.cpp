@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bitmap/surface.h"
 #include "frame/mmx_switch.h"
 #include "platform/gdi.h"
 #include "platform/override.h"
@@ -180,7 +181,7 @@ TEST_F(FastBltTest, GdiPathNeedsDeviceContextsAndServesProcessorsWithoutMmx) {
   DibSurface* src = sections_.Make(8, 8, 24, 7);
   // A record loaded into plain memory has no dc: BitBlt fails, nothing drawn.
   DibSurface plain{};
-  plain.fileHeader.bfType = 19778;
+  plain.fileHeader.bfType = qx::kBmpMark;
   plain.info = static_cast<BITMAPINFO*>(malloc(40));
   memcpy(plain.info, src->info, 40);
   plain.pixels = static_cast<BYTE*>(calloc(1, Sections::Bytes(*src)));

@@ -10,6 +10,7 @@
 #include <windows.h>
 #endif
 
+#include "bitmap/surface.h"
 #include "qx_utility.h"
 
 namespace qxtest {
@@ -39,7 +40,7 @@ class GuardedSurface {
     pixels_ = static_cast<BYTE*>(malloc(size_));
 #endif
     memset(pixels_, 0, size_);
-    surface_.fileHeader.bfType = 19778;
+    surface_.fileHeader.bfType = qx::kBmpMark;
     surface_.info = info_;
     surface_.pixels = pixels_;
   }

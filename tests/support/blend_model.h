@@ -13,13 +13,15 @@
 #include <random>
 #include <vector>
 
+#include "bitmap/surface.h"
 #include "qx_utility.h"
+#include "tests/support/model_math.h"
 
 namespace blendtest {
 
 // ---- Formulas ------------------------------------------------------------
 
-inline int64_t FloorDiv(int64_t v, int64_t d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+using qxtest::FloorDiv;
 
 // a + floor((b - a) * w / 256), low 8 bits.
 inline uint8_t Mix(int a, int b, int64_t w) {
@@ -64,7 +66,7 @@ class Surface {
       : width_(width), height_(height), bits_(bitCount) {
     memset(&s_, 0, sizeof s_);
     const int table = colors >= 0 ? colors : bitCount <= 8 ? (1 << bitCount) : 0;
-    s_.fileHeader.bfType = 19778;
+    s_.fileHeader.bfType = qx::kBmpMark;
     s_.info = static_cast<BITMAPINFO*>(calloc(1, 40 + 4 * static_cast<size_t>(table)));
     BITMAPINFOHEADER& h = s_.info->bmiHeader;
     h.biSize = 40;
