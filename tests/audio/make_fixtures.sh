@@ -2,7 +2,8 @@
 # make_fixtures.sh OUT: the sound files of the audio tests, made with sox.
 # Sources are 16-bit PCM tones; each compressed file sits beside sox's own
 # decode of it to 16-bit PCM (raw, little-endian), which the ACM decodes of
-# the library are compared with.
+# the library are compared with. No step dithers (-D), so every build makes
+# the same files.
 set -eu
 out=$1
 mkdir -p "$out"

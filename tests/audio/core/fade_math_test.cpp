@@ -41,6 +41,9 @@ TEST(FadeMath, ProgressIsHeldAtOneAndZeroDurationIsDoneAtOnce) {
   EXPECT_EQ(qx::FadeProgress(0, 0), 1.0f);
   EXPECT_EQ(qx::FadeProgress(0xFFFFFFFFu, 1000), 1.0f);
   EXPECT_EQ(qx::FadeProgress(1, 3), 1.0f / 3.0f);
+  // Past 2^24 ms the elapsed time still divides whole: 16777217 / 2e7 is
+  // 0.83886085, where a float elapsed time would give 0.83886081.
+  EXPECT_EQ(qx::FadeProgress(16777217, 20000000), 0.838860869f);
 }
 
 TEST(FadeMath, ValuesAlongTheFade) {

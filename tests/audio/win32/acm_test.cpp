@@ -58,9 +58,8 @@ TEST(AcmDecode, MatchesSoxDecodes) {
   };
   // IMA ADPCM, a-law and mu-law decode bit for bit as sox does. MS ADPCM is
   // identical too except in the last block, which sox's encoder pads past the
-  // tone: there the two decoders' predictors part, by 77 on this fixture
-  // (measured; the fixtures are made without dither, so they are the same on
-  // every run).
+  // tone: there the two decoders' predictors part, by 77 at most (measured on the
+  // undithered fixtures, which every build makes alike).
   for (const Case& c : {Case{"ima_mono", 1, 0}, Case{"ima_stereo", 2, 0}, Case{"alaw_mono", 1, 0},
                         Case{"mulaw_mono", 1, 0}, Case{"msadpcm_mono", 1, 77}}) {
     SCOPED_TRACE(c.file);

@@ -156,6 +156,36 @@ TEST_F(WaveFileTest, SizesPastTheEndOfTheFileAreCutThere) {
   EXPECT_EQ(Open(shortFormat, 1), 0);
 }
 
+// A file of more than 4 GiB (sparse: a hole, then one chunk) whose RIFF size
+// is 0xFFFFFFFF: a LIST chunk steps to 4 GiB, where a "data" chunk is not read.
+TEST_F(WaveFileTest, WalkEndsAtFourGigabytes) {
+  const std::vector<uint8_t> head =
+      WaveImage().Chunk("fmt ", WaveImage::PcmFormat(1, 8000)).Raw("LIST").Bytes(0xFFFFFFFF);
+  std::vector<uint8_t> image = head;
+  const uint32_t listSize = 0xFFFFFFFFu - static_cast<uint32_t>(head.size()) - 3;  // ends at 2^32
+  image.resize(head.size() + 4);
+  memcpy(&image[head.size()], &listSize, 4);
+  const std::vector<uint8_t> tail = WaveImage().Chunk("data", {1, 2}).Bytes();
+  const std::string path = folder_.File("big.wav");
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  DWORD put = 0;
+  LARGE_INTEGER at;
+  at.QuadPart = 1ll << 32;
+  const DWORD tailSize = static_cast<DWORD>(tail.size() - 12);  // the chunk without a RIFF header
+  const bool written =
+      WriteFile(f, image.data(), static_cast<DWORD>(image.size()), &put, nullptr) &&
+      SetFilePointerEx(f, at, nullptr, FILE_BEGIN) &&
+      WriteFile(f, tail.data() + 12, tailSize, &put, nullptr);
+  CloseHandle(f);
+  ASSERT_TRUE(written);
+  ASSERT_EQ(wav_OpenWaveForFile(path.c_str(), &wave_, 0), 1);
+  EXPECT_NE(wave_.format, nullptr);
+  EXPECT_EQ(wave_.dataSize, 0u);
+  EXPECT_EQ(wave_.dataOffset, 0);
+  EXPECT_EQ(fl_GetFilePointer(wave_.file), 0u);
+}
+
 // ACM reads a format as 18 bytes plus cbSize: the copy always holds that much,
 // zero past the body.
 TEST_F(WaveFileTest, FormatCopyHoldsTheWholeDeclaredFormat) {
