@@ -2,6 +2,7 @@
 // desktop: 27 modes that really switch, registry mode 1024 x 768 x 32), and
 // scripted settings for the lists and refusals Wine does not produce.
 #include <gtest/gtest.h>
+#include <stddef.h>
 #include <windows.h>
 
 #include <string>
@@ -25,9 +26,27 @@ BOOL WINAPI CountEnum(LPCSTR device, DWORD n, DEVMODEA* mode) {
   ++calls.enumerated;
   return EnumDisplaySettingsA(device, n, mode);
 }
+// A mode is tested first, then changed dynamically: nothing goes to the
+// registry and no other flag is set.
+void ExpectTestOrDynamicChange(DWORD flags) {
+  EXPECT_TRUE(flags == CDS_TEST || flags == 0) << "flags " << flags;
+}
 LONG WINAPI CountChange(DEVMODEA* mode, DWORD flags) {
+  ExpectTestOrDynamicChange(flags);
   ++(flags == CDS_TEST ? calls.tests : calls.changes);
   return ChangeDisplaySettingsA(mode, flags);
+}
+
+// Every record handed to the display settings is the zero-filled 148-byte
+// form with only dmSize set.
+void ExpectFreshRecord(const DEVMODEA* mode) {
+  EXPECT_EQ(mode->dmSize, 148);
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(mode);
+  const size_t sizeAt = offsetof(DEVMODEA, dmSize);
+  int nonZero = 0;
+  for (size_t i = 0; i < 148; ++i)
+    if ((i < sizeAt || i >= sizeAt + sizeof mode->dmSize) && bytes[i] != 0) ++nonZero;
+  EXPECT_EQ(nonZero, 0) << "bytes set before the system filled the record";
 }
 
 struct Mode {
@@ -36,9 +55,10 @@ struct Mode {
 std::vector<Mode> scripted;
 Mode scriptedRegistry{640, 480, 16, 60};
 bool registryReadable = true;
-BOOL WINAPI ScriptedEnum(LPCSTR, DWORD n, DEVMODEA* mode) {
+BOOL WINAPI ScriptedEnum(LPCSTR device, DWORD n, DEVMODEA* mode) {
   ++calls.enumerated;
-  EXPECT_EQ(mode->dmSize, 148);
+  EXPECT_EQ(device, nullptr);
+  ExpectFreshRecord(mode);
   Mode m{};
   if (n == ENUM_REGISTRY_SETTINGS) {
     if (!registryReadable) return FALSE;
@@ -58,6 +78,7 @@ BOOL WINAPI ScriptedEnum(LPCSTR, DWORD n, DEVMODEA* mode) {
 LONG testAnswer = DISP_CHANGE_SUCCESSFUL, changeAnswer = DISP_CHANGE_SUCCESSFUL;
 std::vector<Mode> applied;  // every mode offered to the scripted settings
 LONG WINAPI ScriptedChange(DEVMODEA* mode, DWORD flags) {
+  ExpectTestOrDynamicChange(flags);
   applied.push_back({mode->dmPelsWidth, mode->dmPelsHeight, mode->dmBitsPerPel,
                      mode->dmDisplayFrequency});
   ++(flags == CDS_TEST ? calls.tests : calls.changes);

@@ -147,6 +147,14 @@ TEST_F(Drives, TheTypeFilterPassesOverOtherDrivesWithTheLabel) {
 std::vector<std::string> volumeRoots, typeRoots;
 BOOL WINAPI RecordVolume(LPCSTR root, LPSTR name, DWORD size, LPDWORD serial, LPDWORD length,
                          LPDWORD flags, LPSTR fs, DWORD fsSize) {
+  // Only the name (into a MAX_PATH buffer) and the flags are asked for.
+  EXPECT_NE(name, nullptr);
+  EXPECT_EQ(size, static_cast<DWORD>(MAX_PATH));
+  EXPECT_EQ(serial, nullptr);
+  EXPECT_EQ(length, nullptr);
+  EXPECT_NE(flags, nullptr);
+  EXPECT_EQ(fs, nullptr);
+  EXPECT_EQ(fsSize, 0u);
   volumeRoots.push_back(root);
   return GetVolumeInformationA(root, name, size, serial, length, flags, fs, fsSize);
 }

@@ -69,28 +69,34 @@ TEST(WindowUtils, CentresTheFrameOrTheClientAreaOnTheRealDesktop) {
   EXPECT_EQ(origin.x - r.left, (400 - c.right) / 2) << "Wine's frame is as wide left and right";
 }
 
-// Scripted rectangles: a 640 x 480 desktop and a frame of 8 pixels left,
-// right and bottom and 27 on top around a 384 x 265 client area.
+// Scripted rectangles: the desktop, the window's frame, its client area and
+// the frame's left and top widths that ClientToScreen adds.
+struct Scene {
+  RECT desktop, window;
+  LONG clientWidth, clientHeight, frameLeft, frameTop;
+} scene;
 struct Moved {
   int x = -1, y = -1;
   UINT flags = 0;
 } moved;
 HWND const kDesktop = reinterpret_cast<HWND>(0x100);
+HWND const kScripted = reinterpret_cast<HWND>(0x200);
 HWND WINAPI ScriptDesktop() { return kDesktop; }
 BOOL WINAPI ScriptWindowRect(HWND w, RECT* r) {
-  *r = w == kDesktop ? RECT{0, 0, 640, 480} : RECT{50, 60, 50 + 400, 60 + 300};
+  *r = w == kDesktop ? scene.desktop : scene.window;
   return TRUE;
 }
 BOOL WINAPI ScriptClientRect(HWND, RECT* r) {
-  *r = {0, 0, 384, 265};
+  *r = {0, 0, scene.clientWidth, scene.clientHeight};
   return TRUE;
 }
 BOOL WINAPI ScriptClientToScreen(HWND, POINT* p) {
-  p->x += 50 + 8;
-  p->y += 60 + 27;
+  p->x += scene.window.left + scene.frameLeft;
+  p->y += scene.window.top + scene.frameTop;
   return TRUE;
 }
-BOOL WINAPI ScriptSetWindowPos(HWND, HWND after, int x, int y, int cx, int cy, UINT flags) {
+BOOL WINAPI ScriptSetWindowPos(HWND w, HWND after, int x, int y, int cx, int cy, UINT flags) {
+  EXPECT_EQ(w, kScripted);
   EXPECT_EQ(after, nullptr);
   EXPECT_EQ(cx, 0);
   EXPECT_EQ(cy, 0);
@@ -104,14 +110,35 @@ TEST(WindowUtils, CentringArithmeticOnAScriptedDesktop) {
   qx::ScopedOverride c(qx::user.GetClientRect, ScriptClientRect);
   qx::ScopedOverride d(qx::user.ClientToScreen, ScriptClientToScreen);
   qx::ScopedOverride e(qx::user.SetWindowPos, ScriptSetWindowPos);
-  HWND w = reinterpret_cast<HWND>(0x200);
-  EXPECT_EQ(CenteringWindow(w, 0), 7) << "SetWindowPos' result";
-  EXPECT_EQ(moved.x, 120);
-  EXPECT_EQ(moved.y, 90);
-  EXPECT_EQ(moved.flags, static_cast<UINT>(SWP_NOSIZE | SWP_NOZORDER));
-  EXPECT_EQ(CenteringWindowClient(w, 0), 7);
-  EXPECT_EQ(moved.x, 120) << "client left at 128";
-  EXPECT_EQ(moved.y, 80) << "client top at 107";
+  const struct Case {
+    const char* what;
+    Scene scene;
+    POINT frame, client;  // where each call moves the window
+  } cases[] = {
+      // Frame of 8 left, right and bottom and 27 on top around 384 x 265:
+      // the client area's corner lands at (128, 107).
+      {"640 x 480 desktop", {{0, 0, 640, 480}, {50, 60, 450, 360}, 384, 265, 8, 27},
+       {120, 90}, {120, 80}},
+      {"offsets count from the origin, not the desktop's corner",
+       {{-100, -50, 540, 430}, {50, 60, 450, 360}, 384, 265, 8, 27}, {120, 90}, {120, 80}},
+      // (640 - 701) / 2 = -30, (480 - 481) / 2 = 0; client: (640 - 685) / 2 =
+      // -22, less 8; (480 - 446) / 2 = 17, less 27.
+      {"halves truncate toward zero", {{0, 0, 640, 480}, {0, 0, 701, 481}, 685, 446, 8, 27},
+       {-30, 0}, {-30, -10}},
+  };
+  for (const Case& k : cases) {
+    scene = k.scene;
+    moved = {};
+    EXPECT_EQ(CenteringWindow(kScripted, 0), 7) << k.what << ": SetWindowPos' result";
+    EXPECT_EQ(moved.x, k.frame.x) << k.what;
+    EXPECT_EQ(moved.y, k.frame.y) << k.what;
+    EXPECT_EQ(moved.flags, static_cast<UINT>(SWP_NOSIZE | SWP_NOZORDER)) << k.what;
+    moved = {};
+    EXPECT_EQ(CenteringWindowClient(kScripted, 0), 7) << k.what;
+    EXPECT_EQ(moved.x, k.client.x) << k.what << ": client area";
+    EXPECT_EQ(moved.y, k.client.y) << k.what << ": client area";
+    EXPECT_EQ(moved.flags, static_cast<UINT>(SWP_NOSIZE | SWP_NOZORDER)) << k.what;
+  }
 }
 
 TEST(WindowUtils, ThePumpDispatchesWhatWaitsAndNeverWaits) {
