@@ -100,13 +100,15 @@ extern "C" void QX_API imm_BackSpace(ImeTextRecord* record) {
                          &record->readingClauseCount);
     return;
   }
+  // The last character's size is the step the walk took over it: a lead byte
+  // that ends the text still counts two bytes. The length stops at 0.
   const int len = ClampInt(record->resultLength, 0, kImeTextMax);
   int pos = 0, last = 0;
   while (pos < len) {
-    const int step = qx::IsLeadByte932(static_cast<unsigned char>(record->resultText[pos])) ? 2 : 1;
-    last = step < len - pos ? step : len - pos;
-    pos += step;
+    last = qx::IsLeadByte932(static_cast<unsigned char>(record->resultText[pos])) ? 2 : 1;
+    pos += last;
   }
-  record->resultLength = len - last;
-  record->resultText[len - last] = '\0';
+  const int kept = len > last ? len - last : 0;
+  record->resultLength = kept;
+  record->resultText[kept] = '\0';
 }

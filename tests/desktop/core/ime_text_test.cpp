@@ -114,13 +114,20 @@ TEST(ImeText, BackSpaceWithoutClausesRemovesWholeCodePage932Characters) {
   imm_BackSpace(&g.r);
   EXPECT_EQ(g.r.resultLength, 0);
 
+  // A lead byte that ends the text counts two bytes, taking the byte before
+  // it; alone, it leaves the empty string.
   imm_InitCompositionString(&g.r, "\xe0\x40z\x81", nullptr, 20, 0);
   imm_BackSpace(&g.r);
-  EXPECT_STREQ(g.r.resultText, "\xe0\x40z") << "a lead byte without its trail byte is one byte";
-  imm_BackSpace(&g.r);
   EXPECT_STREQ(g.r.resultText, "\xe0\x40");
+  EXPECT_EQ(g.r.resultLength, 2);
   imm_BackSpace(&g.r);
   EXPECT_EQ(g.r.resultLength, 0);
+
+  imm_InitCompositionString(&g.r, "\x81", nullptr, 20, 0);
+  imm_BackSpace(&g.r);
+  EXPECT_EQ(g.r.resultLength, 0) << "never below 0";
+  EXPECT_STREQ(g.r.resultText, "");
+  EXPECT_TRUE(g.GuardsIntact());
 }
 
 TEST(ImeText, BackSpaceWithClausesRemovesTheLastClauseOfARun) {

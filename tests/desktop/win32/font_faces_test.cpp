@@ -82,7 +82,7 @@ TEST_F(FontFaces, ListsTheRealFacesThatTheFilterKeeps) {
   const int before = NumFaces();
   filterCalls = 0;
   EnumFaces(dc_, 0x100 | SHIFTJIS_CHARSET, KeepNone);
-  EXPECT_GT(filterCalls, 0);
+  EXPECT_EQ(filterCalls, static_cast<int>(all.size())) << "a dropped face does not end the listing";
   EXPECT_EQ(NumFaces(), before);
   EXPECT_EQ(Filled(16, 400, "x").lfCharSet, SHIFTJIS_CHARSET);
 
