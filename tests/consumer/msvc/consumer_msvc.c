@@ -171,6 +171,27 @@ static void CheckParticles(void) {
   CHECKED(ptc_DeleteParticleMatters(set));
 }
 
+/* A 12-byte record returned through the hidden pointer, and passed by value;
+ * with no mixer open both answer nothing. */
+static void CheckMixerRecords(void) {
+  MIXERLINEA line;
+  MixerControlRef ref;
+  int done = -1;
+  DWORD value = 0;
+  ref.line = &line;
+  ref.lineControls = (MIXERLINECONTROLSA*)&line;
+  ref.control = (MIXERCONTROLA*)&line;
+  CHECKED(mixer_CloseDevice());
+  CHECKED(ref = mixer_GetMixCntlInfo(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS,
+                                     QX_MIXER_DESTINATION_ITSELF,
+                                     MIXERCONTROL_CONTROLTYPE_VOLUME));
+  Expect(ref.line == NULL && ref.lineControls == NULL && ref.control == NULL,
+         "mixer_GetMixCntlInfo without a mixer gives three nulls");
+  ref.line = &line;
+  CHECKED(done = mixer_MixCntlParam(ref, sizeof value, &value, 0));
+  Expect(done == 0, "mixer_MixCntlParam without a mixer answers 0");
+}
+
 static const struct {
   const char* name;
   void (*run)(void);
@@ -178,6 +199,7 @@ static const struct {
     {"frame", CheckFrame},       {"file positions", CheckFilePositions},
     {"profile", CheckProfile},   {"spline", CheckSpline},
     {"surfaces", CheckSurfaces}, {"particles", CheckParticles},
+    {"mixer records", CheckMixerRecords},
 };
 
 /* A crash (a callee that unbalanced the stack, say) ends the program at once
