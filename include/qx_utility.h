@@ -171,7 +171,8 @@ int QX_API DrawOutlineText2(DibSurface* dst, const char* text, int length, const
 /* Fill the ellipse inscribed in the box (x, y, width, height) of dest with a
  * colour, or with the pixels of source's box at (sourceX, sourceY). A mask
  * (24-bit, blue byte = weight) is read from its box at (maskX, maskY);
- * strength runs from 0 to 256. */
+ * strength runs from 0 to 256. A box wider or taller than 2^24 pixels
+ * (16777216) draws nothing. */
 void QX_API ColorEllipse(DibSurface* dest, int x, int y, int width, int height, COLORREF colour,
                          DibSurface* mask, int maskX, int maskY, int strength);
 void QX_API ImageEllipse(DibSurface* dest, int x, int y, int width, int height, DibSurface* source,

@@ -34,6 +34,17 @@ struct SurfaceSpec {
   bool guardBefore = false;
 };
 
+// A spec with a no-access page after the rows, or before them.
+inline SurfaceSpec Guarded(int width, int height, bool before = false, int bitCount = 24) {
+  SurfaceSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.bitCount = bitCount;
+  spec.guardAfter = !before;
+  spec.guardBefore = before;
+  return spec;
+}
+
 // A block of `size` bytes placed flush against no-access pages as asked.
 // Without guards it is a plain heap block of exactly `size` bytes (which
 // AddressSanitizer guards natively).

@@ -8,9 +8,11 @@
 
 #include "particle/particle_internal.h"
 #include "platform/override.h"
+#include "draw/ellipse_fill.h"
 #include "qx_utility.h"
 #include "tests/particle/core/particle_model.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/surface_fixture.h"
 
 namespace {
 
@@ -432,6 +434,32 @@ TEST_F(Particles, FadeIsTheRemainingLife) {
   EXPECT_EQ(dest.pixels[4 * 24 + 3 * 3], 200);
   DeleteBitmapData(&dest);
   DeleteBitmapData(&source);
+}
+
+// Sets of very large particles around a small surface: every frame's work is
+// bounded by what the particles can touch (the walk counts its steps).
+TEST_F(Particles, HugeParticlesAreBoundedWork) {
+  const int sizes[] = {qx::kEllipseMaxSide / 2, qx::kEllipseMaxSide / 2 + 1, 1 << 30,
+                       INT32_MAX / 2 + 1, INT32_MAX};
+  qx_test::TestSurface dest(qx_test::Guarded(64, 48)), source(qx_test::Guarded(64, 48, true));
+  source.FillRandom(3);
+  for (int size : sizes) {
+    SCOPED_TRACE(size);
+    for (int emitX : {10, -300000000, 2000000000}) {
+      SetPtr set(ptc_CreatePowder(PTC_EMIT_ALL, 0, emitX, 10, 32, size, size, 256, 10, 500, 45.0,
+                                  180, 1.0, 0, 100, 0, 0, 0, 0));
+      ASSERT_NE(set, nullptr);
+      const uint64_t before = qx::EllipseWalkSteps();
+      for (int frame = 0; frame < 3; ++frame) {
+        ptc_Move(16, set.get());
+        ptc_Create(16, set.get());
+        ptc_RenderColorParticle(dest.get(), set.get(), RGB(1, 2, 3), source.get(), 1);
+        ptc_RenderImageParticle(set.get(), dest.get(), 0, 0, source.get(), 0, 0, dest.get(), 0, 0,
+                                1);
+      }
+      EXPECT_LE(qx::EllipseWalkSteps() - before, 3u * 2 * 32 * 1000) << emitX;
+    }
+  }
 }
 
 }  // namespace
