@@ -123,19 +123,6 @@ std::string TempPath(const std::string& name) {
   return (folder.path() / (std::to_string(++counter) + "_" + name)).string();
 }
 
-void MakeHeapSurface(DibSurface* surface, int width, int height, int bitCount, uint32_t seed) {
-  BmpImage image = BmpImage::Make(width, height, bitCount, seed);
-  memset(surface, 0, sizeof *surface);
-  surface->fileHeader = image.file;
-  const size_t infoSize = 40 + 4 * image.colors.size();
-  surface->info = static_cast<BITMAPINFO*>(malloc(infoSize));
-  memcpy(surface->info, &image.info, 40);
-  if (!image.colors.empty())
-    memcpy(surface->info->bmiColors, image.colors.data(), 4 * image.colors.size());
-  surface->pixels = static_cast<BYTE*>(malloc(image.pixels.size()));
-  memcpy(surface->pixels, image.pixels.data(), image.pixels.size());
-}
-
 bool IsAllZero(const DibSurface& surface) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(&surface);
   for (size_t i = 0; i < sizeof surface; ++i)

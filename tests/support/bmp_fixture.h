@@ -32,10 +32,6 @@ bool FileExists(const std::string& path);
 // everything in it when the program ends.
 std::string TempPath(const std::string& name);
 
-// A heap-backed surface (no bitmap, no dc), filled with a seeded pattern; the
-// caller releases it with DeleteBitmapData.
-void MakeHeapSurface(DibSurface* surface, int width, int height, int bitCount, uint32_t seed);
-
 bool IsAllZero(const DibSurface& surface);
 
 // Deterministic byte pattern used by the fixtures.

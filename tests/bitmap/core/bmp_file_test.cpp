@@ -202,7 +202,9 @@ TEST_F(BmpFile, SaveRefusesUnmarkedRecordsAndCreatesNoFile) {
 }
 
 TEST_F(BmpFile, DeleteTwiceDoesNothingTheSecondTime) {
-  qxtest::MakeHeapSurface(&surface_, 3, 3, 24, 1);
+  const std::string path = qxtest::TempPath("twice.bmp");
+  qxtest::WriteFile(path, BmpImage::Make(3, 3, 24, 1).Bytes());
+  ASSERT_EQ(LoadBitmapData(path.c_str(), &surface_), 1);
   EXPECT_EQ(DeleteBitmapData(&surface_), 0);
   EXPECT_TRUE(qxtest::IsAllZero(surface_));
   EXPECT_EQ(DeleteBitmapData(&surface_), 0);
