@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What the loaders copy: the sanitizer checks every byte is inside.
   volatile BYTE sum = 0;
   for (uint32_t i = 0; i < layout.infoSize; ++i) sum = static_cast<BYTE>(sum + data[14 + i]);
-  sum = static_cast<BYTE>(sum + data[layout.offBits] + data[layout.offBits + layout.pixelBytes - 1]);
-  for (uint32_t i = 0; i < layout.pixelBytes; i += 4093) sum = static_cast<BYTE>(sum + data[layout.offBits + i]);
+  sum =
+      static_cast<BYTE>(sum + data[layout.offBits] + data[layout.offBits + layout.pixelBytes - 1]);
+  for (uint32_t i = 0; i < layout.pixelBytes; i += 4093)
+    sum = static_cast<BYTE>(sum + data[layout.offBits + i]);
   return 0;
 }

@@ -14,7 +14,7 @@ namespace {
 struct Walk {
   const uint8_t* text;
   int length;
-  int next;          // index the next character must start at
+  int next;  // index the next character must start at
   bool breaking;
   int bottom;
   int64_t sizes[4];  // widths and heights, picked by the character's first byte

@@ -22,9 +22,7 @@ struct Images {
     qxbench::MakeSurface(&b, w, h, 24, 3);
     qxbench::MakeSurface(&mask, w, h, maskBits, 4);
   }
-  ~Images() {
-    SetUsageMMX(1);
-  }
+  ~Images() { SetUsageMMX(1); }
   long long Pixels() const { return static_cast<long long>(w) * h; }
 };
 
