@@ -25,6 +25,9 @@ struct SurfaceSpec {
   // Colour-table entries; -1 gives the full table for 1, 4 and 8 bits and
   // none above. A count other than the full one is written to biClrUsed.
   int paletteColors = -1;
+  // Bytes the pixel block holds past the last row (a host buffer longer than
+  // its rows); with guardAfter the guard follows them.
+  int extraRowBytes = 0;
   // A no-access page right after the pixel rows (the last row ends on it);
   // the info block then also ends on one.
   bool guardAfter = false;
@@ -86,7 +89,7 @@ class TestSurface {
   int BitCount() const { return spec_.bitCount; }
   int Stride() const { return stride_; }
   // Bytes of pixel rows: Stride() x Height().
-  size_t Size() const { return pixels_.size(); }
+  size_t Size() const { return pixels_.size() - static_cast<size_t>(spec_.extraRowBytes); }
   // Colour-table entries the info block holds.
   int Colors() const { return colors_; }
   RGBQUAD& Color(int index) { return surface_.info->bmiColors[index]; }
