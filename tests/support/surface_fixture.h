@@ -37,7 +37,7 @@ struct SurfaceSpec {
   bool guardBefore = false;
 };
 
-// A spec with a no-access page after the rows, or before them.
+// A surface with a no-access page after the rows, or before them.
 inline SurfaceSpec Guarded(int width, int height, bool before = false, int bitCount = 24) {
   SurfaceSpec spec;
   spec.width = width;
@@ -48,7 +48,7 @@ inline SurfaceSpec Guarded(int width, int height, bool before = false, int bitCo
   return spec;
 }
 
-// A spec guarded on one side, the side taken from a fixed pseudo-random
+// A surface guarded on one side, the side taken from a fixed pseudo-random
 // sequence: surfaces made in a loop each meet both guards over the loop's
 // rounds, whatever their number per round.
 SurfaceSpec EitherGuard(int width, int height, int bitCount = 24, int paletteColors = -1);
