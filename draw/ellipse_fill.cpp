@@ -3,12 +3,25 @@
 // integers. Spans are cut to the destination; every pixel address, on every
 // surface read, is checked against that surface's buffer before anything is
 // written, so no box, source or mask position reaches outside a buffer.
+//
+// The walk's work is bounded by what it can touch: a box whose rows or
+// columns all miss the destination returns at once, and the walk stops as
+// soon as no later step can reach the destination (its half-width only
+// shrinks and its half-height only grows). Boxes beyond kEllipseMaxSide a
+// side draw nothing.
+#include "draw/ellipse_fill.h"
+
+#include <math.h>
 #include <stdint.h>
+
+#include <atomic>
 
 #include "blit/clip.h"
 #include "qx_utility.h"
 
 namespace {
+
+std::atomic<uint64_t> walkSteps{0};
 
 // A surface taking part in a fill: its buffer, stride, size, and the row base
 // and column shift that map a destination span onto it.
@@ -63,14 +76,31 @@ void WalkEllipse(int x, int y, int width, int height, int32_t W, int32_t H, Span
   // A box without area draws nothing; for a zero height the walk itself never
   // changes Y, and a negative height is refused the same way.
   if (rx <= 0 || ry <= 0) return;
+  if (width > qx::kEllipseMaxSide || height > qx::kEllipseMaxSide) return;
   double K = 1.0 / (ry / rx);
   K = K * K;
   const double cx = x + rx;
   const double cy = y + ry;
+  // Y grows only while the decision terms hold 2K x Y^2 below 2 rx^2, so it
+  // stays below ry + 1, and the memory rows b - Y and b + Y - 1 the walk can
+  // reach lie within b - reach .. b + reach - 1 (reach keeps a row to spare
+  // for rounding). A pixel outside columns 0 .. W - 1 and memory rows
+  // 0 .. H - 1 is never admitted.
+  const int64_t b = RowBase(H, y, ry);
+  const int64_t reach = static_cast<int64_t>(floor(ry)) + 2;
+  if (b - reach >= H || b + reach - 1 < 0 || cx + rx <= 0 || cx - rx >= W) return;
   double X = rx, Y = 0, lastY = 0;
   double d1 = 2 * K - 2 * rx + 1;
   double d2 = K - 4 * rx + 2;
+  uint64_t steps = 0;
   for (;;) {
+    // Nothing later can be drawn once the span has left the columns (it only
+    // narrows around cx) or both rows have left the surface (they only move
+    // apart).
+    if (cx + X <= 0 || cx - X >= W) break;
+    const int64_t iy = static_cast<int64_t>(Y);
+    if (b - iy < 0 && b + iy - 1 >= H) break;
+    ++steps;
     if (Y != lastY && cx - X <= W && cx + X >= 0 && cy - Y <= H && cy + Y >= 0) {
       lastY = Y;
       double lo = cx - X, hi = cx + X;
@@ -95,9 +125,12 @@ void WalkEllipse(int x, int y, int width, int height, int32_t W, int32_t H, Span
     }
     if (X <= 0) break;
   }
+  walkSteps.fetch_add(steps, std::memory_order_relaxed);
 }
 
 }  // namespace
+
+uint64_t qx::EllipseWalkSteps() { return walkSteps.load(std::memory_order_relaxed); }
 
 extern "C" void QX_API ColorEllipse(DibSurface* dest, int x, int y, int width, int height,
                                     COLORREF colour, DibSurface* mask, int maskX, int maskY,

@@ -272,8 +272,9 @@ int QX_API DrawOutlineText2(DibSurface* dst, const char* text, int length, const
  * is cut to dest. A mask (may be null; 24-bit, blue byte = weight, 0 keeps
  * the pixel) is read from its box at (maskX, maskY); strength runs from 0
  * (no change) to 256 (full). A box less than 2 pixels wide or high fills
- * nothing; a surface that is not 24-bit, or null where required, draws
- * nothing, and so does a pixel whose bytes would lie outside a surface. */
+ * nothing, and so does a box wider or taller than 2^24 pixels (16777216); a
+ * surface that is not 24-bit, or null where required, draws nothing, and so
+ * does a pixel whose bytes would lie outside a surface. */
 void QX_API ColorEllipse(DibSurface* dest, int x, int y, int width, int height, COLORREF colour,
                          DibSurface* mask, int maskX, int maskY, int strength);
 void QX_API ImageEllipse(DibSurface* dest, int x, int y, int width, int height, DibSurface* source,

@@ -2,16 +2,20 @@
 #include <math.h>
 #include <stdint.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "draw/ellipse_fill.h"
 #include "qx_utility.h"
-#include "tests/draw/core/guarded_surface.h"
+#include "tests/draw/core/ellipse_reference.h"
+#include "tests/support/surface_fixture.h"
 
 namespace {
 
-using qxtest::Guard;
-using qxtest::GuardedSurface;
+using qx_test::Guarded;
+using qx_test::TestSurface;
 
 // d moved toward t by the fraction w / 2^bits, rounded toward minus infinity,
 // and kept to a byte.
@@ -21,11 +25,11 @@ int Blend(int d, int t, double w, int bits) {
 }
 
 // '#' for every pixel that a full-strength white fill changed.
-std::vector<std::string> FilledMap(GuardedSurface& s) {
+std::vector<std::string> FilledMap(TestSurface& s) {
   std::vector<std::string> rows;
-  for (int y = 0; y < s.height(); ++y) {
+  for (int y = 0; y < s.Height(); ++y) {
     std::string row;
-    for (int x = 0; x < s.width(); ++x) row += s.at(x, y)[0] == 0xFF ? '#' : '.';
+    for (int x = 0; x < s.Width(); ++x) row += s.Pixel(x, y)[0] == 0xFF ? '#' : '.';
     rows.push_back(row);
   }
   return rows;
@@ -70,13 +74,13 @@ const ShapeCase kShapes[] = {
 TEST(EllipseShape, FilledPixelsOfBoxes) {
   for (const ShapeCase& c : kShapes) {
     SCOPED_TRACE(c.name);
-    GuardedSurface color(c.surfaceW, c.surfaceH);
+    TestSurface color(Guarded(c.surfaceW, c.surfaceH));
     ColorEllipse(color.get(), c.x, c.y, c.w, c.h, RGB(255, 255, 255), nullptr, 0, 0, 256);
     EXPECT_EQ(FilledMap(color), c.picture);
 
     // The image fill decides the same pixels.
-    GuardedSurface image(c.surfaceW, c.surfaceH), white(c.surfaceW, c.surfaceH);
-    white.Fill(255, 255, 255);
+    TestSurface image(Guarded(c.surfaceW, c.surfaceH)), white(Guarded(c.surfaceW, c.surfaceH));
+    white.FillColor(255, 255, 255);
     ImageEllipse(image.get(), c.x, c.y, c.w, c.h, white.get(), c.x, c.y, nullptr, 0, 0, 256);
     EXPECT_EQ(FilledMap(image), c.picture);
   }
@@ -89,20 +93,20 @@ TEST(ColorEllipse, BlendsEachByteTowardTheColour) {
               {1, 255, 0},   {1, 0, 255},   {0, 30, 220},  {255, 10, 11}};
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "strength " << r.strength << " d " << r.d << " t " << r.t);
-    GuardedSurface s(4, 4);
+    TestSurface s(Guarded(4, 4));
     // Different bytes per channel show that blue comes from bits 16..23.
-    s.Fill(static_cast<BYTE>(r.d), static_cast<BYTE>(r.d ^ 0x55), static_cast<BYTE>(r.d ^ 0xAA));
+    s.FillColor(static_cast<BYTE>(r.d), static_cast<BYTE>(r.d ^ 0x55), static_cast<BYTE>(r.d ^ 0xAA));
     const int tb = r.t, tg = r.t ^ 0x0F, tr = r.t ^ 0xF0;
     ColorEllipse(s.get(), 0, 0, 4, 4, RGB(tr, tg, tb), nullptr, 0, 0, r.strength);
-    const BYTE* p = s.at(1, 1);
+    const BYTE* p = s.Pixel(1, 1);
     EXPECT_EQ(p[0], Blend(r.d, tb, r.strength, 8));
     EXPECT_EQ(p[1], Blend(r.d ^ 0x55, tg, r.strength, 8));
     EXPECT_EQ(p[2], Blend(r.d ^ 0xAA, tr, r.strength, 8));
-    EXPECT_EQ(s.at(0, 0)[0], r.d);  // outside the ellipse
+    EXPECT_EQ(s.Pixel(0, 0)[0], r.d);  // outside the ellipse
   }
-  GuardedSurface s(4, 4);
+  TestSurface s(Guarded(4, 4));
   ColorEllipse(s.get(), 0, 0, 4, 4, RGB(255, 255, 255), nullptr, 0, 0, 128);
-  EXPECT_EQ(s.at(1, 1)[0], 127);
+  EXPECT_EQ(s.Pixel(1, 1)[0], 127);
 }
 
 // The mask weights by its first byte alone in ColorEllipse and is read at the
@@ -110,24 +114,24 @@ TEST(ColorEllipse, BlendsEachByteTowardTheColour) {
 TEST(ColorEllipse, MaskWeightsByItsFirstByte) {
   for (int strength : {256, 100}) {
     SCOPED_TRACE(strength);
-    GuardedSurface dest(4, 4), mask(7, 6);
-    dest.Fill(40, 90, 250);
+    TestSurface dest(Guarded(4, 4)), mask(Guarded(7, 6));
+    dest.FillColor(40, 90, 250);
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 7; ++x) {
-        BYTE* m = mask.at(x, y);
+        BYTE* m = mask.Pixel(x, y);
         m[0] = static_cast<BYTE>((x * 37 + y * 71) % 256);
         m[1] = 0;
         m[2] = 0;
       }
-    mask.at(3, 3)[0] = 0;    // dest (1, 1): left alone
-    mask.at(4, 3)[0] = 255;  // dest (2, 1): neighbours' bytes do not matter here
-    mask.at(4, 3)[2] = 0;
+    mask.Pixel(3, 3)[0] = 0;    // dest (1, 1): left alone
+    mask.Pixel(4, 3)[0] = 255;  // dest (2, 1): neighbours' bytes do not matter here
+    mask.Pixel(4, 3)[2] = 0;
     ColorEllipse(dest.get(), 0, 0, 4, 4, RGB(0, 200, 10), mask.get(), 2, 2, strength);
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 4; ++x) {
         const bool inside = (y == 1 || y == 2) || (x == 1 || x == 2);
-        const int m = mask.at(x + 2, y + 2)[0];
-        const BYTE* p = dest.at(x, y);
+        const int m = mask.Pixel(x + 2, y + 2)[0];
+        const BYTE* p = dest.Pixel(x, y);
         SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y << " m " << m);
         if (!inside || m == 0) {
           EXPECT_EQ(p[0], 40);
@@ -142,22 +146,22 @@ TEST(ColorEllipse, MaskWeightsByItsFirstByte) {
 }
 
 TEST(ImageEllipse, CopiesOrBlendsTheSourceBox) {
-  GuardedSurface source(9, 7);
+  TestSurface source(Guarded(9, 7));
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 9; ++x)
-      for (int k = 0; k < 3; ++k) source.at(x, y)[k] = static_cast<BYTE>(x * 29 + y * 13 + k * 80);
+      for (int k = 0; k < 3; ++k) source.Pixel(x, y)[k] = static_cast<BYTE>(x * 29 + y * 13 + k * 80);
   for (int strength : {256, 77, 0}) {
     SCOPED_TRACE(strength);
-    GuardedSurface dest(6, 6);
-    dest.Fill(200, 5, 128);
+    TestSurface dest(Guarded(6, 6));
+    dest.FillColor(200, 5, 128);
     ImageEllipse(dest.get(), 1, 2, 4, 4, source.get(), 4, 1, nullptr, 0, 0, strength);
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 6; ++x) {
         const int bx = x - 1, by = y - 2;
         const bool inside = bx >= 0 && bx < 4 && by >= 0 && by < 4 &&
                             (by == 1 || by == 2 || bx == 1 || bx == 2);
-        const BYTE* t = source.at(bx + 4, by + 1);
-        const BYTE* p = dest.at(x, y);
+        const BYTE* t = source.Pixel(bx + 4, by + 1);
+        const BYTE* p = dest.Pixel(x, y);
         const int d[3] = {200, 5, 128};
         for (int k = 0; k < 3; ++k)
           EXPECT_EQ(p[k], inside ? Blend(d[k], t[k], strength, 8) : d[k])
@@ -180,18 +184,18 @@ TEST(ImageEllipse, MaskTestLooksAtFirstThirdAndNextByte) {
   for (int strength : {256, 160}) {
     for (const Row& r : rows) {
       SCOPED_TRACE(testing::Message() << r.name << " strength " << strength);
-      GuardedSurface dest(4, 4), source(4, 4), mask(8, 4);
-      dest.Fill(10, 20, 30);
-      source.Fill(250, 150, 50);
-      mask.Fill(1, 1, 1);
+      TestSurface dest(Guarded(4, 4)), source(Guarded(4, 4)), mask(Guarded(8, 4));
+      dest.FillColor(10, 20, 30);
+      source.FillColor(250, 150, 50);
+      mask.FillColor(1, 1, 1);
       // dest (1, 1) reads mask (1, 1); its right neighbour is mask (2, 1).
-      BYTE* m = mask.at(1, 1);
+      BYTE* m = mask.Pixel(1, 1);
       m[0] = r.b0;
       m[1] = r.b1;
       m[2] = r.b2;
-      mask.at(2, 1)[0] = r.next;
+      mask.Pixel(2, 1)[0] = r.next;
       ImageEllipse(dest.get(), 0, 0, 4, 4, source.get(), 0, 0, mask.get(), 0, 0, strength);
-      const BYTE* p = dest.at(1, 1);
+      const BYTE* p = dest.Pixel(1, 1);
       EXPECT_EQ(p[0], r.drawn ? Blend(10, 250, r.b0 * strength, 16) : 10);
       EXPECT_EQ(p[1], r.drawn ? Blend(20, 150, r.b0 * strength, 16) : 20);
       EXPECT_EQ(p[2], r.drawn ? Blend(30, 50, r.b0 * strength, 16) : 30);
@@ -202,56 +206,56 @@ TEST(ImageEllipse, MaskTestLooksAtFirstThirdAndNextByte) {
 // The last pixel of a mask buffer has no byte after it; it is admitted on its
 // own first and third bytes.
 TEST(ImageEllipse, LastMaskPixelOfTheBuffer) {
-  GuardedSurface dest(4, 4), source(4, 4), mask(4, 4);  // stride 12: no padding
-  dest.Fill(0, 0, 0);
-  source.Fill(200, 200, 200);
-  mask.Fill(128, 128, 128);
+  TestSurface dest(Guarded(4, 4)), source(Guarded(4, 4)), mask(Guarded(4, 4));  // stride 12: no padding
+  dest.FillColor(0, 0, 0);
+  source.FillColor(200, 200, 200);
+  mask.FillColor(128, 128, 128);
   // Top-down row 1, column 2 of a 4 x 4 box at (-1, -1) maps to the mask's
   // last pixel: top row, last column.
   ImageEllipse(dest.get(), 0, 0, 4, 4, source.get(), 0, 0, mask.get(), 1, -1, 256);
-  EXPECT_EQ(dest.at(2, 1)[0], 100);
-  EXPECT_EQ(mask.at(3, 0) + 3, mask.bytes() + mask.size());
+  EXPECT_EQ(dest.Pixel(2, 1)[0], 100);
+  EXPECT_EQ(mask.Pixel(3, 0) + 3, mask.Bytes() + mask.Size());
 }
 
 // Columns of the source are not cut to its width: a column left of the source
 // reads the last pixel of the memory row below, as long as the bytes are in
 // the buffer.
 TEST(ImageEllipse, SourceColumnsRunIntoTheNeighbouringRow) {
-  GuardedSurface dest(4, 4), source(4, 4);
-  for (size_t i = 0; i < source.size(); ++i) source.bytes()[i] = static_cast<BYTE>(i + 1);
+  TestSurface dest(Guarded(4, 4)), source(Guarded(4, 4));
+  for (size_t i = 0; i < source.Size(); ++i) source.Bytes()[i] = static_cast<BYTE>(i + 1);
   ImageEllipse(dest.get(), 0, 0, 4, 4, source.get(), -1, 0, nullptr, 0, 0, 256);
   for (int y = 1; y <= 2; ++y) {
     const long memoryRow = 3 - y;
-    const long offset = memoryRow * source.stride() - 3;  // column -1
-    EXPECT_EQ(dest.at(0, y)[0], source.bytes()[offset]) << "row " << y;
-    EXPECT_EQ(dest.at(1, y)[2], source.bytes()[memoryRow * source.stride() + 2]);
+    const long offset = memoryRow * source.Stride() - 3;  // column -1
+    EXPECT_EQ(dest.Pixel(0, y)[0], source.Bytes()[offset]) << "row " << y;
+    EXPECT_EQ(dest.Pixel(1, y)[2], source.Bytes()[memoryRow * source.Stride() + 2]);
   }
   // One row lower in the source, dest (0, 2) maps to column -1 of memory row
   // 0, which starts before the buffer, so that pixel is left alone.
-  GuardedSurface low(4, 4), src(4, 4);
-  src.Fill(9, 9, 9);
+  TestSurface low(Guarded(4, 4)), src(Guarded(4, 4));
+  src.FillColor(9, 9, 9);
   ImageEllipse(low.get(), 0, 0, 4, 4, src.get(), -1, 1, nullptr, 0, 0, 256);
-  EXPECT_EQ(low.at(0, 2)[0], 0);  // reads before the buffer: skipped
-  EXPECT_EQ(low.at(1, 2)[0], 9);
+  EXPECT_EQ(low.Pixel(0, 2)[0], 0);  // reads before the buffer: skipped
+  EXPECT_EQ(low.Pixel(1, 2)[0], 9);
 }
 
 // With the destination as its own source, pixels already written are read
 // again: each column takes the lower memory row of a span pair first.
 TEST(ImageEllipse, OwnSourceSeesTheWalkOrder) {
-  GuardedSurface s(4, 4);
+  TestSurface s(Guarded(4, 4));
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) s.at(x, y)[0] = static_cast<BYTE>(10 * y + x);
+    for (int x = 0; x < 4; ++x) s.Pixel(x, y)[0] = static_cast<BYTE>(10 * y + x);
   ImageEllipse(s.get(), 0, 0, 4, 4, s.get(), 0, 1, nullptr, 0, 0, 256);
   const int want[4][4] = {{0, 31, 32, 3}, {30, 31, 32, 33}, {30, 31, 32, 33}, {30, 31, 32, 33}};
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(s.at(x, y)[0], want[y][x]) << x << "," << y;
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(s.Pixel(x, y)[0], want[y][x]) << x << "," << y;
 }
 
 // Coordinates and sizes at the ends of the int range draw nothing out of
 // place and overflow nothing.
 TEST(Ellipse, ExtremeCoordinates) {
-  GuardedSurface dest(7, 5), source(8, 3), mask(4, 4);
-  mask.Fill(200, 200, 200);
+  TestSurface dest(Guarded(7, 5)), source(Guarded(8, 3)), mask(Guarded(4, 4));
+  mask.FillColor(200, 200, 200);
   const int ends[] = {INT32_MIN, INT32_MIN + 1, -1000000, 1000000, INT32_MAX - 1, INT32_MAX};
   for (int a : ends)
     for (int b : {0, 2, a}) {
@@ -260,16 +264,16 @@ TEST(Ellipse, ExtremeCoordinates) {
       ImageEllipse(dest.get(), b, 1, 6, 6, source.get(), a, b, mask.get(), a, a, 256);
       ImageEllipse(dest.get(), 1, b, 6, 6, source.get(), b, a, nullptr, 0, 0, 77);
     }
-  for (size_t i = 0; i < dest.size(); ++i) ASSERT_EQ(dest.bytes()[i], 0) << i;
+  for (size_t i = 0; i < dest.Size(); ++i) ASSERT_EQ(dest.Bytes()[i], 0) << i;
   // A box far larger than the surface is cut to it: the whole surface is filled.
   ColorEllipse(dest.get(), -200000, -200000, 400007, 400005, 0xFFFFFF, nullptr, 0, 0, 256);
   for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 7; ++x) ASSERT_EQ(dest.at(x, y)[1], 255) << x << "," << y;
+    for (int x = 0; x < 7; ++x) ASSERT_EQ(dest.Pixel(x, y)[1], 255) << x << "," << y;
 }
 
 TEST(Ellipse, NullAndUnusableSurfacesDrawNothing) {
-  GuardedSurface dest(4, 4), source(4, 4);
-  source.Fill(7, 7, 7);
+  TestSurface dest(Guarded(4, 4)), source(Guarded(4, 4));
+  source.FillColor(7, 7, 7);
   DibSurface empty;
   memset(&empty, 0, sizeof empty);
   ColorEllipse(nullptr, 0, 0, 4, 4, 0xFFFFFF, nullptr, 0, 0, 256);
@@ -279,7 +283,7 @@ TEST(Ellipse, NullAndUnusableSurfacesDrawNothing) {
   ImageEllipse(dest.get(), 0, 0, 4, 4, nullptr, 0, 0, nullptr, 0, 0, 256);
   ImageEllipse(dest.get(), 0, 0, 4, 4, &empty, 0, 0, nullptr, 0, 0, 256);
   ImageEllipse(dest.get(), 0, 0, 4, 4, source.get(), 0, 0, &empty, 0, 0, 256);
-  for (size_t i = 0; i < dest.size(); ++i) ASSERT_EQ(dest.bytes()[i], 0) << i;
+  for (size_t i = 0; i < dest.Size(); ++i) ASSERT_EQ(dest.Bytes()[i], 0) << i;
 }
 
 // Boxes all around and past every edge, with the source and mask boxes moved
@@ -287,10 +291,10 @@ TEST(Ellipse, NullAndUnusableSurfacesDrawNothing) {
 TEST(Ellipse, NeverLeavesTheBuffers) {
   const int sizes[] = {1, 3, 4, 5, 8, 13, 40};
   const int spots[] = {-45, -12, -5, -2, 0, 2, 5, 9, 30};
-  for (Guard guard : {Guard::kAfter, Guard::kBefore}) {
-    GuardedSurface dest(7, 5, guard), source(8, 3, guard), mask(4, 4, guard);
-    source.Fill(1, 2, 3);
-    mask.Fill(200, 200, 200);
+  for (bool before : {false, true}) {
+    TestSurface dest(Guarded(7, 5, before)), source(Guarded(8, 3, before)), mask(Guarded(4, 4, before));
+    source.FillColor(1, 2, 3);
+    mask.FillColor(200, 200, 200);
     for (int w : sizes)
       for (int h : sizes)
         for (int x : spots)
@@ -304,6 +308,69 @@ TEST(Ellipse, NeverLeavesTheBuffers) {
   }
   // Any stray read or write faults (guard pages) or is reported by the
   // address sanitizer.
+}
+
+// The walk stops early only where nothing more can be drawn: boxes around and
+// past every edge, flat, tall and far larger than the surface, fill exactly
+// the pixels of the walk without early stops.
+TEST(EllipseBounds, EarlyStopsDrawTheSamePixels) {
+  const int W = 9, H = 7;
+  TestSurface dest(Guarded(W, H));
+  const int sides[] = {1, 2, 3, 5, 8, 17, 64, 301, 4000};
+  const int spots[] = {-4100, -330, -70, -20, -9, -3, 0, 2, 5, 8, 11, 40, 3000};
+  for (int w : sides)
+    for (int h : sides)
+      for (int x : spots)
+        for (int y : spots) {
+          dest.Fill(0);
+          ColorEllipse(dest.get(), x, y, w, h, 0xFFFFFF, nullptr, 0, 0, 256);
+          std::set<std::pair<int64_t, int64_t>> got;
+          for (int64_t row = 0; row < H; ++row)
+            for (int64_t c = 0; c < W; ++c)
+              if (dest.Bytes()[row * dest.Stride() + 3 * c] == 0xFF) got.insert({row, c});
+          ASSERT_EQ(got, ellipsetest::ReferenceFill(x, y, w, h, W, H)) << x << "," << y << " " << w << "x" << h;
+        }
+}
+
+struct BoundCase {
+  const char* name;
+  int x, y, width, height;
+  uint64_t maxSteps;
+};
+
+// Boxes that used to take seconds to minutes: the walk's steps are bounded
+// by what the box can touch, or the box is past the size limit.
+TEST(EllipseBounds, ExtremeBoxesTakeFewSteps) {
+  const int M = qx::kEllipseMaxSide;
+  const BoundCase cases[] = {
+      {"whole int range", INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0},
+      {"flat box past the limit", 0, 0, INT32_MAX, 2, 0},
+      {"tall box past the limit", 0, 0, 2, INT32_MAX, 0},
+      {"one past the limit", -M / 2, -M / 2, M + 1, M + 1, 0},
+      {"wholly left", INT32_MIN, 0, M, M, 0},
+      {"wholly below", 0, 100, M, M, 0},
+      {"wholly above", 0, -M - 10, M, M, 0},
+      {"centred, at the limit", 32 - M / 2, 24 - M / 2, M, M, 200},
+      {"left edge grazes the surface", 63, 0, M, 48, 200},
+      {"right edge grazes the surface", 1 - M, 0, M, 48, 200},
+      // No exact shortcut: the half-width must shrink past the surface, one
+      // step per pixel, within the size limit.
+      {"flat, centred, at the limit", 32 - M / 2, 20, M, 3, M / 2 + 100},
+      {"tall box grazing from above", 0, 47 - M, 64, M, M / 2 + 100},
+      {"square box grazing from above", 32 - M / 2, 1 - M, M, M, M + 100},
+  };
+  TestSurface dest(Guarded(64, 48));
+  for (const BoundCase& c : cases) {
+    const uint64_t before = qx::EllipseWalkSteps();
+    ColorEllipse(dest.get(), c.x, c.y, c.width, c.height, 0xFFFFFF, nullptr, 0, 0, 256);
+    ImageEllipse(dest.get(), c.x, c.y, c.width, c.height, dest.get(), 0, 0, nullptr, 0, 0, 256);
+    EXPECT_LE(qx::EllipseWalkSteps() - before, 2 * c.maxSteps) << c.name;
+  }
+  // A box that covers the surface still fills all of it.
+  dest.Fill(0);
+  ColorEllipse(dest.get(), 32 - M / 2, 24 - M / 2, M, M, 0xFFFFFF, nullptr, 0, 0, 256);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(dest.Pixel(x, y)[2], 0xFF) << x << "," << y;
 }
 
 }  // namespace

@@ -1,0 +1,177 @@
+#include "tests/support/surface_fixture.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace qx_test {
+
+namespace {
+
+int StrideOf(const SurfaceSpec& spec) {
+  return static_cast<int>(((int64_t{spec.width} * spec.bitCount + 31) >> 3) & ~3);
+}
+
+int ColorsOf(const SurfaceSpec& spec) {
+  if (spec.paletteColors >= 0) return spec.paletteColors;
+  return spec.bitCount <= 8 ? 1 << spec.bitCount : 0;
+}
+
+size_t RoundUp(size_t n, size_t page) { return (n + page - 1) / page * page; }
+
+void* MapPages(size_t bytes) {
+#ifdef _WIN32
+  return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+#else
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+#endif
+}
+
+void ProtectPage(void* page) {
+#ifdef _WIN32
+  DWORD old = 0;
+  if (!VirtualProtect(page, PageSize(), PAGE_NOACCESS, &old)) abort();
+#else
+  if (mprotect(page, PageSize(), PROT_NONE) != 0) abort();
+#endif
+}
+
+void UnmapPages(void* base, size_t bytes) {
+#ifdef _WIN32
+  (void)bytes;
+  VirtualFree(base, 0, MEM_RELEASE);
+#else
+  munmap(base, bytes);
+#endif
+}
+
+}  // namespace
+
+size_t PageSize() {
+#ifdef _WIN32
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwPageSize;
+#else
+  return static_cast<size_t>(sysconf(_SC_PAGESIZE));
+#endif
+}
+
+uint8_t SeedByte(uint32_t seed, uint32_t index) {
+  uint32_t v = seed * 2654435761u ^ (index + 0x9E3779B9u) * 40503u;
+  v ^= v >> 15;
+  v *= 2246822519u;
+  v ^= v >> 13;
+  return static_cast<uint8_t>(v);
+}
+
+SurfaceSpec EitherGuard(int width, int height, int bitCount, int paletteColors) {
+  static uint32_t made = 0;
+  SurfaceSpec spec = Guarded(width, height, (SeedByte(0x51DE, made++) & 1) != 0, bitCount);
+  spec.paletteColors = paletteColors;
+  return spec;
+}
+
+GuardedBlock::GuardedBlock(size_t size, bool guardAfter, bool guardBefore) : size_(size) {
+  if (!guardAfter && !guardBefore) {
+    data_ = static_cast<uint8_t*>(malloc(size ? size : 1));
+    if (data_ == nullptr) abort();
+    return;
+  }
+  // [guard before] body pages [guard after]; the body is rounded up to pages.
+  const size_t page = PageSize();
+  const size_t body = RoundUp(size ? size : 1, page);
+  mapped_ = body + page * ((guardBefore ? 1 : 0) + (guardAfter ? 1 : 0));
+  base_ = MapPages(mapped_);
+  if (base_ == nullptr) abort();
+  uint8_t* bodyStart = static_cast<uint8_t*>(base_) + (guardBefore ? page : 0);
+  if (guardBefore) ProtectPage(base_);
+  if (guardAfter) ProtectPage(bodyStart + body);
+  data_ = guardAfter ? bodyStart + body - size : bodyStart;
+}
+
+GuardedBlock::~GuardedBlock() {
+  if (base_ != nullptr)
+    UnmapPages(base_, mapped_);
+  else
+    free(data_);
+}
+
+TestSurface::TestSurface(const SurfaceSpec& spec)
+    : spec_(spec),
+      stride_(StrideOf(spec)),
+      colors_(ColorsOf(spec)),
+      info_(40 + 4 * static_cast<size_t>(ColorsOf(spec)), spec.guardAfter, false),
+      pixels_(static_cast<size_t>(StrideOf(spec)) * (spec.height > 0 ? spec.height : 0) +
+                  static_cast<size_t>(spec.extraRowBytes > 0 ? spec.extraRowBytes : 0),
+              spec.guardAfter, spec.guardBefore) {
+  if (spec.extraRowBytes < 0) abort();
+  memset(info_.data(), 0, info_.size());
+  surface_.info = reinterpret_cast<BITMAPINFO*>(info_.data());
+  BITMAPINFOHEADER& h = surface_.info->bmiHeader;
+  h.biSize = 40;
+  h.biWidth = spec.width;
+  h.biHeight = spec.height;
+  h.biPlanes = 1;
+  h.biBitCount = static_cast<WORD>(spec.bitCount);
+  h.biSizeImage = static_cast<DWORD>(Size());
+  const int full = spec.bitCount <= 8 ? 1 << spec.bitCount : 0;
+  h.biClrUsed = colors_ != full ? static_cast<DWORD>(colors_) : 0;
+  surface_.fileHeader.bfType = 19778;
+  surface_.fileHeader.bfOffBits = static_cast<DWORD>(14 + info_.size());
+  surface_.fileHeader.bfSize = static_cast<DWORD>(14 + info_.size() + Size());
+  surface_.pixels = pixels_.data();
+  if (pixels_.size() != 0) memset(pixels_.data(), 0, pixels_.size());
+}
+
+TestSurface::TestSurface(int width, int height, int bitCount, uint32_t seed)
+    : TestSurface(SurfaceSpec{width, height, bitCount}) {
+  FillRandom(seed);
+}
+
+uint8_t* TestSurface::Row(int imageY) {
+  return pixels_.data() + static_cast<size_t>(spec_.height - 1 - imageY) * stride_;
+}
+
+uint8_t* TestSurface::Pixel(int x, int y) {
+  return Row(y) + static_cast<size_t>(x) * spec_.bitCount / 8;
+}
+
+void TestSurface::FillRandom(uint32_t seed) {
+  for (size_t i = 0; i < Size(); ++i)
+    pixels_.data()[i] = SeedByte(seed, static_cast<uint32_t>(i));
+  uint8_t* table = reinterpret_cast<uint8_t*>(surface_.info->bmiColors);
+  for (int i = 0; i < 4 * colors_; ++i) table[i] = SeedByte(seed + 99, static_cast<uint32_t>(i));
+}
+
+void TestSurface::Fill(uint8_t value) {
+  if (Size() != 0) memset(pixels_.data(), value, Size());
+}
+
+void TestSurface::FillColor(uint8_t blue, uint8_t green, uint8_t red) {
+  for (int y = 0; y < spec_.height; ++y)
+    for (int x = 0; x < spec_.width; ++x) {
+      uint8_t* p = Pixel(x, y);
+      p[0] = blue;
+      p[1] = green;
+      p[2] = red;
+    }
+}
+
+std::vector<uint8_t> TestSurface::Snapshot() const {
+  return std::vector<uint8_t>(pixels_.data(), pixels_.data() + Size());
+}
+
+void TestSurface::Restore(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() != Size()) abort();
+  if (!bytes.empty()) memcpy(pixels_.data(), bytes.data(), bytes.size());
+}
+
+}  // namespace qx_test
