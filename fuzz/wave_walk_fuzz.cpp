@@ -37,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     uint32_t riff;
     memcpy(&riff, bytes + 4, 4);
     // The 12-byte RIFF header is always read, whatever the RIFF size says.
-    const size_t whole = static_cast<size_t>(riff) + 8 < 12 ? 12 : static_cast<size_t>(riff) + 8;
-    if (whole <= (1u << 20)) {
+    // In 64 bits: on a 32-bit build a RIFF size near 4 GiB would wrap.
+    const uint64_t claimed = uint64_t{riff} + 8;
+    const size_t whole = claimed < 12 ? 12 : static_cast<size_t>(claimed <= (1u << 20) ? claimed : 0);
+    if (whole != 0) {
       std::vector<uint8_t> image(whole, 0);
       memcpy(image.data(), bytes, size < whole ? size : whole);
       Check(image.data(), image.size(), SIZE_MAX);

@@ -39,11 +39,11 @@ for target in "${targets[@]}"; do
 done
 echo
 printf '%s\n' "${summary[@]}"
-if [ -d build/win32/fuzz ]; then
+if [ -d build/win32/tests ]; then
   echo
   echo "== replaying the corpora on the i686 build under Wine"
   for target in "${targets[@]}"; do
-    runner=build/win32/fuzz/${target}_replay.exe
+    runner=build/win32/tests/${target}_replay.exe
     [ -f "$runner" ] || continue
     out=$(tools/wine/run.sh build/win32 "$runner" "$PWD/fuzz/seeds/$target" \
       "$PWD/build/fuzz/deep-$target" 2>"build/fuzz/deep-$target-wine.log") || status=1
