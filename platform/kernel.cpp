@@ -14,6 +14,10 @@ KernelApi kernel = {
     .FormatMessageA = ::FormatMessageA,
     .LocalFree = ::LocalFree,
     .GetModuleHandleA = ::GetModuleHandleA,
+    // media: AVI frame thread
+    .CreateThread = ::CreateThread,
+    .WaitForSingleObject = ::WaitForSingleObject,
+    .Sleep = ::Sleep,
 };
 
 }  // namespace qx

@@ -17,6 +17,10 @@ struct KernelApi {
   decltype(&::FormatMessageA) FormatMessageA;
   decltype(&::LocalFree) LocalFree;
   decltype(&::GetModuleHandleA) GetModuleHandleA;
+  // media: AVI frame thread
+  decltype(&::CreateThread) CreateThread;
+  decltype(&::WaitForSingleObject) WaitForSingleObject;
+  decltype(&::Sleep) Sleep;
 };
 
 extern KernelApi kernel;

@@ -7,6 +7,10 @@ UserApi user = {
     .LoadImageA = ::LoadImageA,
     .GetDC = ::GetDC,
     .ReleaseDC = ::ReleaseDC,
+    // media: AVI window playback
+    .InvalidateRect = ::InvalidateRect,
+    .UpdateWindow = ::UpdateWindow,
+    .SetWindowPos = ::SetWindowPos,
 };
 
 }  // namespace qx

@@ -10,6 +10,10 @@ struct UserApi {
   decltype(&::LoadImageA) LoadImageA;
   decltype(&::GetDC) GetDC;
   decltype(&::ReleaseDC) ReleaseDC;
+  // media: AVI window playback
+  decltype(&::InvalidateRect) InvalidateRect;
+  decltype(&::UpdateWindow) UpdateWindow;
+  decltype(&::SetWindowPos) SetWindowPos;
 };
 
 extern UserApi user;
