@@ -19,12 +19,14 @@ function(qx_media_fixture name size rate seconds step)
   set_property(GLOBAL APPEND PROPERTY QX_MEDIA_FIXTURE_FILES ${out})
 endfunction()
 
-# 6 frames at 10 per second, 8-pixel bands. (Uncompressed files for AVIFile
-# are written by the tests themselves: AVIFile reads the wrong frames of
-# ffmpeg's uncompressed files.)
-qx_media_fixture(cinepak 64x48 10 0.6 8 -c:v cinepak)
-qx_media_fixture(msvideo1 64x48 10 0.6 8 -c:v msvideo1)
-qx_media_fixture(pal8 64x48 10 0.6 8 -c:v rawvideo -pix_fmt pal8)
+# 6 frames at 10 per second, 8-pixel bands, every frame a key frame (Wine's
+# device repaints a position by decoding that frame alone). The uncompressed one is stored
+# bottom-up, as MCI sizes its window by the stored height. (Uncompressed files
+# for AVIFile are written by the tests themselves: AVIFile reads the wrong
+# frames of ffmpeg's uncompressed files.)
+qx_media_fixture(cinepak 64x48 10 0.6 8 -c:v cinepak -g 1)
+qx_media_fixture(msvideo1 64x48 10 0.6 8 -c:v msvideo1 -g 1)
+qx_media_fixture(pal8 64x48 10 0.6 8 -c:v rawvideo -pix_fmt pal8 -flipped_raw_rgb 1)
 
 get_property(files GLOBAL PROPERTY QX_MEDIA_FIXTURE_FILES)
 add_custom_target(qx_media_fixtures DEPENDS ${files})

@@ -197,6 +197,14 @@ inline int BandFrame(const Pixels& p, int step, int top = 0) {
   return first / step;
 }
 
+// Band n is light along the middle row (other bands may be lit too).
+inline bool BandLit(const Pixels& p, int step, int n) {
+  const int y = p.height / 2;
+  for (int x = n * step; x < (n + 1) * step; ++x)
+    if (x >= p.width || !Light(p.At(x, y))) return false;
+  return true;
+}
+
 // --- counts for leak checks (the forms that work under Wine) ---------------
 
 inline int ThreadCount() {
