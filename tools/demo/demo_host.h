@@ -66,5 +66,6 @@ void SceneCaption(DemoHost& host);
 void SceneTransitions(DemoHost& host);
 void SceneEffects(DemoHost& host);
 void ScenePowder(DemoHost& host);
+void SceneVideo(DemoHost& host);
 
 }  // namespace demo

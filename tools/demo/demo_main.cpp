@@ -16,6 +16,7 @@ const Scene kScenes[] = {
     {"files", demo::SceneFiles},     {"transitions", demo::SceneTransitions},
     {"effects", demo::SceneEffects}, {"powder", demo::ScenePowder},
     {"caption", demo::SceneCaption},
+    {"video", demo::SceneVideo},
 };
 
 }  // namespace
