@@ -15,6 +15,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/override.h"
+#include "platform/user.h"
 #include "qx_utility.h"
 #include "tests/media/win32/avi_support.h"
 #include "tests/support/bmp_fixture.h"
@@ -55,6 +56,8 @@ struct Paint {
   int width, height;
   UINT use;
   WORD bitCount;
+  ptrdiff_t pixelOffset;  // from the header to the pixels handed to GDI
+  UINT lines;
 };
 std::vector<Paint> paints;
 std::atomic<bool> afterStop{false};
@@ -65,7 +68,9 @@ int WINAPI RecordPaint(HDC dc, int x, int y, DWORD w, DWORD h, int sx, int sy, U
   if (afterStop) ++paintsAfterStop;
   {
     std::lock_guard<std::mutex> hold(paintLock);
-    paints.push_back({static_cast<int>(w), static_cast<int>(h), use, info->bmiHeader.biBitCount});
+    paints.push_back({static_cast<int>(w), static_cast<int>(h), use, info->bmiHeader.biBitCount,
+                      static_cast<const BYTE*>(bits) - reinterpret_cast<const BYTE*>(info),
+                      lines});
   }
   return SetDIBitsToDevice(dc, x, y, w, h, sx, sy, start, lines, bits, info, use);
 }
@@ -79,6 +84,7 @@ std::vector<Paint> Paints() {
 std::mutex decodeLock;
 std::vector<LONG> decoded;
 LONG failingPosition = -1;  // this position decodes to nothing
+const void* craftedFrame = nullptr;  // when set, every position decodes to this
 
 LPVOID WINAPI RecordDecode(PGETFRAME decoder, LONG position) {
   {
@@ -86,6 +92,7 @@ LPVOID WINAPI RecordDecode(PGETFRAME decoder, LONG position) {
     decoded.push_back(position);
   }
   if (position == failingPosition) return nullptr;
+  if (craftedFrame != nullptr) return const_cast<void*>(craftedFrame);
   return AVIStreamGetFrame(decoder, position);
 }
 
@@ -116,6 +123,23 @@ clock_t __cdecl ScriptedClock() {
 std::vector<DWORD> sleeps;
 void WINAPI RecordSleep(DWORD ms) { sleeps.push_back(ms); }
 
+// Every frame thread the library starts, as a handle of the test's own.
+std::vector<HANDLE> frameThreads;
+HANDLE WINAPI RecordCreateThread(SECURITY_ATTRIBUTES* security, SIZE_T stack,
+                                 LPTHREAD_START_ROUTINE start, void* parameter, DWORD flags,
+                                 DWORD* id) {
+  HANDLE thread = CreateThread(security, stack, start, parameter, flags, id);
+  HANDLE copy = nullptr;
+  if (thread != nullptr)
+    DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE,
+                    0);
+  frameThreads.push_back(copy);
+  return thread;
+}
+bool Ended(size_t i, DWORD wait = 0) {
+  return i < frameThreads.size() && WaitForSingleObject(frameThreads[i], wait) == WAIT_OBJECT_0;
+}
+
 std::atomic<int> waits{0};
 DWORD WINAPI CountWait(HANDLE h, DWORD ms) {
   ++waits;
@@ -144,6 +168,7 @@ class FrameThread : public testing::Test {
     paints.clear();
     decoded.clear();
     failingPosition = -1;
+    craftedFrame = nullptr;
     afterStop = false;
     paintsAfterStop = 0;
     sleeps.clear();
@@ -152,11 +177,13 @@ class FrameThread : public testing::Test {
     clockNext = 0;
     clockOverrun = 0;
     clockDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    baseThreads_ = avitest::ThreadCount();
+    frameThreads.clear();
   }
   void TearDown() override {
     AVIThreadStop();
     CloseHandle(clockDone);
+    for (HANDLE h : frameThreads) CloseHandle(h);
+    frameThreads.clear();
   }
   void Script(std::vector<clock_t> values) {
     std::lock_guard<std::mutex> hold(clockLock);
@@ -169,10 +196,14 @@ class FrameThread : public testing::Test {
   void WaitForScript() {
     ASSERT_EQ(WaitForSingleObject(clockDone, 5000), WAIT_OBJECT_0) << "clock script not used up";
   }
-  // The frame thread has ended (on its own): the thread count is back.
-  void ExpectThreadEnded() { EXPECT_EQ(avitest::WaitForThreadCount(baseThreads_), baseThreads_); }
+  // The last frame thread has ended (on its own, within two seconds).
+  void ExpectThreadEnded() {
+    ASSERT_FALSE(frameThreads.empty());
+    EXPECT_TRUE(Ended(frameThreads.size() - 1, 2000));
+  }
 
-  int baseThreads_ = 0;
+  qx::ScopedOverride<decltype(qx::kernel.CreateThread)> threadGuard_{qx::kernel.CreateThread,
+                                                                      &RecordCreateThread};
   qx::ScopedOverride<decltype(qx::gdi.SetDIBitsToDevice)> paintGuard_{qx::gdi.SetDIBitsToDevice,
                                                                        &RecordPaint};
   qx::ScopedOverride<decltype(qx::avifile.AVIStreamGetFrame)> decodeGuard_{
@@ -266,6 +297,64 @@ TEST_F(FrameThread, PaintsTheDecodedFrameIntoTheWindowCorner) {
     if (c.use == DIB_RGB_COLORS) {
       EXPECT_EQ(avitest::BandFrame(Crop(shown, 64, 48), 8), 3);
     }
+  }
+}
+
+// Decoders hand out other layouts too: the pixels start after the header, the
+// colour table (NumOfPalletColors entries) and, for BI_BITFIELDS, the three
+// masks; a top-down frame is painted at its height, not a negative one.
+TEST_F(FrameThread, FindsThePixelsAfterTheTableAndPaintsTopDownFramesUpright) {
+  qx::ScopedOverride clock(qx::avifile.clock, &ScriptedClock);
+  const struct {
+    const char* what;
+    WORD bits;
+    DWORD compression, colorsUsed;
+    LONG height;
+    ptrdiff_t offset;
+    UINT use;
+  } cases[] = {
+      {"8 bits, full table", 8, BI_RGB, 0, 4, 40 + 256 * 4, DIB_PAL_COLORS},
+      {"8 bits, 16 colours", 8, BI_RGB, 16, 4, 40 + 16 * 4, DIB_PAL_COLORS},
+      {"4 bits", 4, BI_RGB, 0, 4, 40 + 16 * 4, DIB_PAL_COLORS},
+      {"16 bits", 16, BI_RGB, 0, 4, 40, DIB_RGB_COLORS},
+      {"16 bits with masks", 16, BI_BITFIELDS, 0, 4, 40 + 12, DIB_RGB_COLORS},
+      {"32 bits with masks", 32, BI_BITFIELDS, 0, 4, 40 + 12, DIB_RGB_COLORS},
+      {"24 bits top-down", 24, BI_RGB, 0, -4, 40, DIB_RGB_COLORS},
+  };
+  Window target(40, 40, 96, 80);
+  static DWORD frame[2048];  // a packed DIB of 4 x 4 pixels, whatever its layout
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    memset(frame, 0x11, sizeof frame);
+    auto* h = reinterpret_cast<BITMAPINFOHEADER*>(frame);
+    *h = {};
+    h->biSize = sizeof *h;
+    h->biWidth = 4;
+    h->biHeight = c.height;
+    h->biPlanes = 1;
+    h->biBitCount = c.bits;
+    h->biCompression = c.compression;
+    h->biClrUsed = c.colorsUsed;
+    if (c.compression == BI_BITFIELDS) {
+      const bool wide = c.bits == 32;
+      frame[10] = wide ? 0xFF0000 : 0xF800;
+      frame[11] = wide ? 0x00FF00 : 0x07E0;
+      frame[12] = wide ? 0x0000FF : 0x001F;
+    }
+    craftedFrame = frame;
+    paints.clear();
+    Script({0, 0, 1000});  // frame 0, then past the end of the 6 frames
+    ASSERT_EQ(AVIThreadPlayFile(target.hwnd(), Avi("raw24").c_str()), 1);
+    WaitForScript();
+    ExpectThreadEnded();
+    AVIThreadStop();
+    const std::vector<Paint> got = Paints();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].pixelOffset, c.offset);
+    EXPECT_EQ(got[0].use, c.use);
+    EXPECT_EQ(got[0].width, 4);
+    EXPECT_EQ(got[0].height, 4);
+    EXPECT_EQ(got[0].lines, 4u);
   }
 }
 
@@ -439,11 +528,11 @@ TEST_F(FrameThread, StopEndsARunningThreadAndNothingIsPaintedAfterIt) {
   ASSERT_EQ(AVIThreadPlayFile(target.hwnd(), Avi("raw8").c_str()), 1);
   EXPECT_EQ(AVIThreadIsPlay(), 1);
   WaitUntil([] { return !Paints().empty(); });
-  EXPECT_EQ(avitest::ThreadCount(), baseThreads_ + 1);
+  EXPECT_FALSE(Ended(0));
   AVIThreadStop();
   afterStop = true;
   EXPECT_EQ(AVIThreadIsPlay(), 0);
-  EXPECT_EQ(avitest::ThreadCount(), baseThreads_);  // waited for, not abandoned
+  EXPECT_TRUE(Ended(0));  // waited for, not abandoned
   EXPECT_EQ(waits, 1);
   EXPECT_EQ(sleeps, std::vector<DWORD>{50});
   EXPECT_EQ(Decoded(), std::vector<LONG>{0});
@@ -475,13 +564,14 @@ TEST_F(FrameThread, PlayingAgainStopsTheFirstPlayback) {
   ASSERT_EQ(AVIThreadPlayFile(second.hwnd(), Avi("raw24").c_str()), 1);
   EXPECT_EQ(sleeps, std::vector<DWORD>{50});  // the first was stopped
   WaitUntil([] { return Paints().size() >= 2; });
-  EXPECT_EQ(avitest::ThreadCount(), baseThreads_ + 1);
+  EXPECT_TRUE(Ended(0));
+  EXPECT_FALSE(Ended(1));
   const std::vector<Paint> got = Paints();
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].bitCount, 8);
   EXPECT_EQ(got[1].bitCount, 24);
   AVIThreadStop();
-  EXPECT_EQ(avitest::ThreadCount(), baseThreads_);
+  EXPECT_TRUE(Ended(1));
   // The frame went into the second window: frame 0's band at x 0..7.
   Pixels shown = avitest::ReadWindow(second.hwnd(), 64, 48);
   EXPECT_EQ(avitest::BandFrame(shown, 8), 0);
@@ -496,10 +586,15 @@ Counts Count() {
   return {avitest::ThreadCount(), avitest::HandleCount(), avitest::HeapBlocks()};
 }
 
+// Each cycle's thread has ended when its stop returns.
 void Cycles(HWND window, const std::string& file, int n) {
   for (int i = 0; i < n; ++i) {
     ASSERT_EQ(AVIThreadPlayFile(window, file.c_str()), 1);
     AVIThreadStop();
+    ASSERT_EQ(frameThreads.size(), 1u);
+    ASSERT_TRUE(Ended(0));
+    CloseHandle(frameThreads[0]);
+    frameThreads.clear();
   }
 }
 
@@ -517,7 +612,8 @@ TEST_F(FrameThread, PlayStopCyclesLeakNothing) {
     Cycles(target.hwnd(), file, 1000);
     const Counts after = Count();
     EXPECT_EQ(sleeps.size(), 1020u);
-    EXPECT_EQ(after.threads, before.threads);
+    // (Wine starts short-lived threads of its own now and then: fewer is fine.)
+    EXPECT_LE(after.threads, before.threads);
     // One leaked handle or block a cycle would show as 1,000.
     EXPECT_LT(after.handles - before.handles, 20);
     EXPECT_LT(after.heapBlocks - before.heapBlocks, 100);
@@ -525,7 +621,7 @@ TEST_F(FrameThread, PlayStopCyclesLeakNothing) {
   const Counts before = Count();
   Cycles(target.hwnd(), file, 20);
   const Counts after = Count();
-  EXPECT_EQ(after.threads, before.threads);
+  EXPECT_LE(after.threads, before.threads);
   EXPECT_LT(after.handles - before.handles, 5);
   EXPECT_LT(after.heapBlocks - before.heapBlocks, 20);
   EXPECT_EQ(AVIThreadIsPlay(), 0);
