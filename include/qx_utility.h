@@ -287,6 +287,93 @@ float QX_API CalcSpline(SplineCurve* curve, float t);
 /* ---- Media devices (media/) -------------------------------------------- */
 
 #ifdef _WIN32
+/* MIDI sequencer: one MIDI file at a time on the MCI sequencer device. Until
+ * mid_OpenDevice succeeds, and again after mid_CloseDevice, every function but
+ * mid_CreateMIDIMenu, mid_OpenDevice and mid_GetDeviceID sends nothing and
+ * returns its "not open" value: -1 from mid_Pause, 0 from the others. Codes
+ * passed on (DWORD results) are MCIERROR values, 0 for success. */
+
+/* A new menu: "MIDI Mapper" with command firstId, a separator, then each MIDI
+ * output device i by name with command firstId + 1 + i (a device whose
+ * capabilities cannot be read is captioned "MIDI Output i"). The host owns the
+ * menu. Null when an item could not be appended. */
+HMENU QX_API mid_CreateMIDIMenu(UINT firstId);
+/* Opens the file on the sequencer (alias "midi"), closing an open one first.
+ * 1 opened, 0 refused. */
+int QX_API mid_OpenDevice(const char* name);
+/* Stops and closes the sequencer; the code of the close. */
+DWORD QX_API mid_CloseDevice(void);
+/* The code of the stop. */
+DWORD QX_API mid_Stop(void);
+/* Chooses the output port: a MIDI output device index or MCI_SEQ_MAPPER. While
+ * playing the sequence is paused around the change and the result is that of
+ * the resume (0 resumed, -1 refused); otherwise the code of the change. */
+int QX_API mid_SetPort(DWORD port);
+/* The port the sequencer reports; 0 when MCI refuses. */
+DWORD QX_API mid_GetPort(void);
+/* 1 playing (also paused, when countPaused is 1), 0 otherwise, -1 refused. */
+int QX_API mid_IsPlaying(int countPaused);
+/* Pauses (returns 1) or, when paused, resumes (returns 0); -1 refused. */
+int QX_API mid_Pause(void);
+/* Stops, then plays from where the sequencer stands; window (or null) gets
+ * MM_MCINOTIFY when the play ends. Returns at once: 1 accepted, 0 refused. A
+ * new play starts unpaused. */
+int QX_API mid_Play(HWND window);
+/* Stops and plays again with the last mid_Play's window. 1 accepted, 0 not. */
+int QX_API mid_RePlay(void);
+/* The open sequencer's MCI device ID, 0 when none. */
+UINT QX_API mid_GetDeviceID(void);
+
+/* CD audio: one drive at a time on the MCI cdaudio device, kept in the TMSF
+ * time format (MCI_MAKE_TMSF: track in the lowest byte, then minutes, seconds,
+ * frames). Until cd_OpenDevice succeeds, and again after cd_CloseDevice, every
+ * function but cd_OpenDevice and cd_GetDeviceID sends nothing and returns its
+ * "not open" value: 1 from cd_Tray; -1 from cd_Pause, cd_IsPausing and
+ * cd_GetNumberOfTracks; 0 from the others. */
+
+/* Opens the drive whose letter is the low byte of letter ('D' opens "D:"), or
+ * the default CD audio device for 0, closing an open one first, and sets TMSF.
+ * 1 open, 0 refused (nothing stays open). */
+int QX_API cd_OpenDevice(int letter);
+/* Stops and closes the device; the code of the close. */
+DWORD QX_API cd_CloseDevice(void);
+/* Copies the disc's identity text into buffer (size characters with the
+ * terminator). 1 copied, or with a null buffer 1 at once; 0 refused. */
+int QX_API cd_GetDiscID(char* buffer, DWORD size);
+/* Stops, then plays from track at minutes:seconds (each its low 8 bits) to the
+ * end; window (or null) gets MM_MCINOTIFY when the play ends. Returns at once:
+ * 1 accepted, 0 refused. A new play starts unpaused. */
+int QX_API cd_Play(HWND window, int track, int minutes, int seconds);
+/* As cd_Play, from one TMSF position up to another. */
+int QX_API cd_PlayEx(HWND window, DWORD from, DWORD to);
+/* Stops and repeats the last play request; before any, plays from the current
+ * position to the end. 1 accepted, 0 refused. */
+int QX_API cd_RePlay(void);
+/* The code of the stop. */
+DWORD QX_API cd_Stop(void);
+/* Pauses (returns 1) or, when paused, resumes (returns 0); -1 refused. */
+int QX_API cd_Pause(void);
+/* The number of tracks; -1 refused. */
+int QX_API cd_GetNumberOfTracks(void);
+/* 1 playing (also paused, when countPaused is 1), 0 otherwise, -1 refused. */
+int QX_API cd_IsPlaying(int countPaused);
+/* 1 paused, 0 otherwise, -1 refused. */
+int QX_API cd_IsPausing(void);
+/* 1 a disc is in the drive, 0 none, -1 refused. */
+int QX_API cd_IsMediaPresent(void);
+/* The length of a track, or of the whole disc for track 9999, as minutes and
+ * seconds (frames dropped). 1 stored, -1 refused (nothing stored). */
+int QX_API cd_GetLength(int track, BYTE* minutes, BYTE* seconds);
+/* The current position: with a track output, the track and the time within
+ * it; with a null track, the time from the start of the disc. 1 stored, -1
+ * refused (nothing stored). */
+int QX_API cd_GetPosition(BYTE* track, BYTE* minutes, BYTE* seconds);
+/* Opens (nonzero) or closes (0) the tray, without waiting. 1 accepted, 0
+ * refused. */
+int QX_API cd_Tray(int open);
+/* The open device's MCI device ID, 0 when none. */
+UINT QX_API cd_GetDeviceID(void);
+
 /* AVI files with sound through the MCI digital-video device, in a child window
  * that MCI creates inside a host window. One file and one file-less
  * "avivideo" device per process. MCIERROR results are MCI's own (0 = done). */

@@ -7,6 +7,10 @@ UserApi user = {
     .LoadImageA = ::LoadImageA,
     .GetDC = ::GetDC,
     .ReleaseDC = ::ReleaseDC,
+    // media
+    .CreateMenu = ::CreateMenu,
+    .AppendMenuA = ::AppendMenuA,
+    .DestroyMenu = ::DestroyMenu,
     // media: AVI window playback
     .InvalidateRect = ::InvalidateRect,
     .UpdateWindow = ::UpdateWindow,

@@ -10,6 +10,10 @@ struct UserApi {
   decltype(&::LoadImageA) LoadImageA;
   decltype(&::GetDC) GetDC;
   decltype(&::ReleaseDC) ReleaseDC;
+  // media: the MIDI port menu
+  decltype(&::CreateMenu) CreateMenu;
+  decltype(&::AppendMenuA) AppendMenuA;
+  decltype(&::DestroyMenu) DestroyMenu;
   // media: AVI window playback
   decltype(&::InvalidateRect) InvalidateRect;
   decltype(&::UpdateWindow) UpdateWindow;

@@ -4,6 +4,9 @@ namespace qx {
 
 WinmmApi winmm = {
     .mciSendCommandA = ::mciSendCommandA,
+    // media
+    .midiOutGetNumDevs = ::midiOutGetNumDevs,
+    .midiOutGetDevCapsA = ::midiOutGetDevCapsA,
 };
 
 }  // namespace qx

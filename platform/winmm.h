@@ -8,6 +8,9 @@ namespace qx {
 
 struct WinmmApi {
   decltype(&::mciSendCommandA) mciSendCommandA;
+  // media: MIDI output devices for the port menu
+  decltype(&::midiOutGetNumDevs) midiOutGetNumDevs;
+  decltype(&::midiOutGetDevCapsA) midiOutGetDevCapsA;
 };
 
 extern WinmmApi winmm;

@@ -66,6 +66,7 @@ void SceneCaption(DemoHost& host);
 void SceneTransitions(DemoHost& host);
 void SceneEffects(DemoHost& host);
 void ScenePowder(DemoHost& host);
+void SceneMedia(DemoHost& host);
 void SceneVideo(DemoHost& host);
 
 }  // namespace demo

@@ -15,7 +15,7 @@ struct Scene {
 const Scene kScenes[] = {
     {"files", demo::SceneFiles},     {"transitions", demo::SceneTransitions},
     {"effects", demo::SceneEffects}, {"powder", demo::ScenePowder},
-    {"caption", demo::SceneCaption},
+    {"caption", demo::SceneCaption}, {"media", demo::SceneMedia},
     {"video", demo::SceneVideo},
 };
 

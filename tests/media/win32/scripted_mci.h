@@ -149,6 +149,9 @@ class Expected {
 
   Expected& Callback(DWORD_PTR v) { return Field("dwCallback", v); }
   Expected& Callback(HWND w) { return Field("dwCallback", reinterpret_cast<uintptr_t>(w)); }
+  // Plain numbers (a literal 0 included) are values, not windows.
+  Expected& Callback(int v) { return Callback(static_cast<DWORD_PTR>(static_cast<unsigned>(v))); }
+  Expected& Callback(unsigned v) { return Callback(static_cast<DWORD_PTR>(v)); }
   Expected& From(DWORD v) { return Field("dwFrom", v); }
   Expected& To(DWORD v) { return Field("dwTo", v); }
   Expected& TimeFormat(DWORD v) { return Field("dwTimeFormat", v); }
