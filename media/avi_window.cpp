@@ -123,7 +123,7 @@ extern "C" MCIERROR QX_API mci_AVIPlay(HWND notify, int fullScreen, int repeat) 
 }
 
 extern "C" MCIERROR QX_API mci_AVIPlayArea(HWND notify, DWORD from, DWORD to, int fullScreen,
-                                          int repeat) {
+                                           int repeat) {
   return PlayFile(notify, MCI_FROM | MCI_TO, from, to, fullScreen, repeat);
 }
 

@@ -46,9 +46,9 @@ std::vector<BYTE> MakeFrame(HDC screen, int n) {
   HBRUSH yellow = CreateSolidBrush(RGB(250, 220, 40));
   FillRect(dc, &bar, yellow);
   DeleteObject(yellow);
-  HFONT font = CreateFontA(-44, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
-                           DEFAULT_PITCH, nullptr);
+  HFONT font =
+      CreateFontA(-44, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, nullptr);
   HGDIOBJ oldFont = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(255, 255, 255));
@@ -157,8 +157,8 @@ HWND MakeWindow(const char* className, int x, int y, int w, int h, HBRUSH backgr
   wc.hbrBackground = background;
   wc.lpszClassName = className;
   RegisterClassA(&wc);
-  HWND hwnd = CreateWindowExA(0, className, "", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr,
-                              nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND hwnd = CreateWindowExA(0, className, "", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
   if (hwnd == nullptr) DemoHost::Fail("CreateWindowEx failed");
   Pump(20);
   return hwnd;
@@ -198,7 +198,9 @@ void SceneVideo(DemoHost& host) {
 
   WriteAvi(host.ScreenDC(), "video24.avi", 24);
   WriteAvi(host.ScreenDC(), "video8.avi", 8);
-  host.BeginSheet("video.png", "AVI: the frame thread on the clock, then MCI in a child window (#: frame shown)");
+  host.BeginSheet(
+      "video.png",
+      "AVI: the frame thread on the clock, then MCI in a child window (#: frame shown)");
 
   // The frame thread, on the wall clock: a grab every 0.4 s while it plays.
   HWND target = MakeWindow("qx_demo_video", 40, 40, kW, kH, nullptr);
@@ -218,7 +220,8 @@ void SceneVideo(DemoHost& host) {
   // MCI: the file opened at (20, 20) of a parent; seek, step, play to the end.
   HWND parent = MakeWindow("qx_demo_video_parent", 240, 40, kW + 40, kH + 40,
                            static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
-  if (!open(parent, "video8.avi", 20, 20, MCI_FORMAT_FRAMES)) DemoHost::Fail("mci_AVIOpenFile failed");
+  if (!open(parent, "video8.avi", 20, 20, MCI_FORMAT_FRAMES))
+    DemoHost::Fail("mci_AVIOpenFile failed");
   POINT inside = {30, 30};
   HWND video = ChildWindowFromPointEx(parent, inside, CWP_SKIPINVISIBLE);
   auto grabVideo = [&](const std::string& how) {
