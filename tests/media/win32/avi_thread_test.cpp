@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <vfw.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -512,6 +514,35 @@ TEST_F(FrameThread, ANullNameGivesAThreadThatEndsAtOnce) {
   EXPECT_EQ(AVIThreadIsPlay(), 1);
   AVIThreadStop();
   EXPECT_TRUE(Paints().empty());
+}
+
+HANDLE WINAPI NoThread(SECURITY_ATTRIBUTES*, SIZE_T, LPTHREAD_START_ROUTINE, void*, DWORD,
+                       DWORD*) {
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return nullptr;
+}
+
+// Blocks in use on the C runtime heap (the library's malloc).
+int CrtBlocks() {
+  _HEAPINFO entry = {};
+  int n = 0;
+  while (_heapwalk(&entry) == _HEAPOK)
+    if (entry._useflag == _USEDENTRY) ++n;
+  return n;
+}
+
+// No thread, no playback: the call says so and holds nothing.
+TEST_F(FrameThread, AThreadThatCannotStartIsReportedAndLeavesNothingOn) {
+  qx::ScopedOverride create(qx::kernel.CreateThread, &NoThread);
+  qx::ScopedOverride wait(qx::kernel.WaitForSingleObject, &CountWait);
+  Window target(40, 40, 96, 80);
+  const std::string file = Avi("raw8");
+  const int blocks = CrtBlocks();
+  EXPECT_EQ(AVIThreadPlayFile(target.hwnd(), file.c_str()), 0);
+  EXPECT_EQ(AVIThreadIsPlay(), 0);
+  EXPECT_EQ(CrtBlocks(), blocks);  // the name copy went again
+  AVIThreadStop();
+  EXPECT_EQ(waits, 0);
 }
 
 // --- stopping ----------------------------------------------------------------
