@@ -72,24 +72,20 @@ class MciVideo : public testing::Test {
     return avitest::BandFrame(Shown(), 8);
   }
   Pixels Shown() { return avitest::ReadWindow(VideoWindow(), 64, 48); }
-  DWORD Position() {
+  // An item of the file's status, asked of MCI directly.
+  static DWORD Status(DWORD item) {
     MCI_STATUS_PARMS status = {};
-    status.dwItem = MCI_STATUS_POSITION;
+    status.dwItem = item;
     mciSendCommandA(mci_AVIGetID(), MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
                     reinterpret_cast<DWORD_PTR>(&status));
     return static_cast<DWORD>(status.dwReturn);
   }
+  static DWORD Position() { return Status(MCI_STATUS_POSITION); }
+  static DWORD Mode() { return Status(MCI_STATUS_MODE); }
   // Pumps until a notice arrives (up to five seconds).
   bool WaitForNotice() {
     for (int i = 0; i < 500 && notices.empty(); ++i) avitest::Pump(10);
     return !notices.empty();
-  }
-  DWORD Mode() {
-    MCI_STATUS_PARMS status = {};
-    status.dwItem = MCI_STATUS_MODE;
-    mciSendCommandA(mci_AVIGetID(), MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
-                    reinterpret_cast<DWORD_PTR>(&status));
-    return static_cast<DWORD>(status.dwReturn);
   }
 
   HWND parent_ = nullptr;
