@@ -666,6 +666,68 @@ int QX_API cd_GetPosition(BYTE* track, BYTE* minutes, BYTE* seconds);
 int QX_API cd_Tray(int open);
 /* The open device's MCI device ID, 0 when none. */
 UINT QX_API cd_GetDeviceID(void);
+
+/* AVI files with sound through the MCI digital-video device, in a child window
+ * that MCI creates inside a host window. One file and one file-less
+ * "avivideo" device per process. MCIERROR results are MCI's own (0 = done). */
+
+/* Opens the "avivideo" device without a file, so the driver stays loaded.
+ * 1 when it opened, else 0. A second call opens another instance and keeps
+ * only the new one. */
+int QX_API mci_AVIDeviceOpen(void);
+/* Closes that device: the MCIERROR of the close, or 0 when it was not open. */
+MCIERROR QX_API mci_AVIDeviceClose(void);
+/* Closes any open file, opens `name` into a child window of `parent` at x, y of
+ * its client area, shows it and sets the time format for positions
+ * (MCI_FORMAT_FRAMES, MCI_FORMAT_MILLISECONDS, ...); the parent is repainted
+ * without erasing. 1 when all of that succeeded; 0 when the open failed
+ * (nothing open) or the time format was refused (the file stays open). */
+int QX_API mci_AVIOpenFile(HWND parent, const char* name, int x, int y, DWORD timeFormat);
+/* Stops and closes the file and repaints `parent` with erasing: the BOOL of
+ * UpdateWindow, or 0 when no file was open. mci_AVIGetID keeps the old ID. */
+BOOL QX_API mci_AVICloseFile(HWND parent);
+/* Moves the video window to x, y of the parent's client area: the BOOL of
+ * SetWindowPos, or 0 when no file is open. */
+BOOL QX_API mci_AVIWinPosition(int x, int y);
+/* Shows or hides the video window (SW_SHOW, SW_HIDE, ...): MCI's answer. */
+MCIERROR QX_API mci_AVIWinShow(int showCommand);
+/* Plays the whole file (stopping first) and returns at once; MCI posts
+ * MM_MCINOTIFY to `notify` (passed as its low 16 bits; 0 when null) when play
+ * ends. Nonzero `fullScreen` / `repeat` add those play options. MCI's answer. */
+MCIERROR QX_API mci_AVIPlay(HWND notify, int fullScreen, int repeat);
+/* As mci_AVIPlay, from `from` to `to` in the file's time format. */
+MCIERROR QX_API mci_AVIPlayArea(HWND notify, DWORD from, DWORD to, int fullScreen, int repeat);
+/* 1 while the file's mode is MCI_MODE_PLAY, else 0 (also when MCI refused);
+ * a non-null `notify` is told when the query is done. */
+int QX_API mci_AVIsPlay(HWND notify);
+/* Stops a play or pause: MCI's answer, or 0 when nothing was playing or paused
+ * (then nothing is sent). */
+MCIERROR QX_API mci_AVIStop(void);
+/* Pauses, or resumes when paused: the new state (1 paused, 0 resumed), or -1
+ * when no file is open or no play was requested. */
+int QX_API mci_AVIPause(void);
+/* Stops, then seeks with the caller's MCI_SEEK flags (MCI_TO | MCI_WAIT with
+ * `to`, or MCI_SEEK_TO_START ...). `ignored` has no effect. MCI's answer, or 0
+ * when no file is open. */
+MCIERROR QX_API mci_AVISeek(DWORD ignored, DWORD flags, DWORD to);
+/* Steps `frames` frames without stopping: MCI's answer, or 0 when no file is
+ * open. `ignored` has no effect. */
+MCIERROR QX_API mci_AVIStep(DWORD ignored, DWORD frames);
+/* The device ID of the last file opened (kept after it is closed). */
+MCIDEVICEID QX_API mci_AVIGetID(void);
+
+/* The video stream of an AVI file, decoded frame by frame on a worker thread
+ * and painted at its own size into the top-left corner of `window`, on time
+ * (late frames are dropped). No sound. A playback still on is stopped first.
+ * 1 when the thread started (a file that cannot be played gives a thread that
+ * ends at once); 0 only when no thread could be made. The window must live
+ * until AVIThreadStop has returned. */
+int QX_API AVIThreadPlayFile(HWND window, const char* name);
+/* Ends the playback: waits for the thread, pauses 50 ms and releases it. After
+ * it returns nothing more is painted. Does nothing when no playback is on. */
+void QX_API AVIThreadStop(void);
+/* 1 from AVIThreadPlayFile until AVIThreadStop (also after the last frame). */
+int QX_API AVIThreadIsPlay(void);
 #endif
 
 /* ---- Desktop utilities (desktop/) -------------------------------------- */

@@ -40,6 +40,8 @@ KernelApi kernel = {
     .GetVolumeInformationA = ::GetVolumeInformationA,
     .MultiByteToWideChar = ::MultiByteToWideChar,
     .WideCharToMultiByte = ::WideCharToMultiByte,
+    // media: AVI frame thread
+    .WaitForSingleObject = ::WaitForSingleObject,
 };
 
 }  // namespace qx

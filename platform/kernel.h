@@ -43,6 +43,8 @@ struct KernelApi {
   decltype(&::GetVolumeInformationA) GetVolumeInformationA;
   decltype(&::MultiByteToWideChar) MultiByteToWideChar;
   decltype(&::WideCharToMultiByte) WideCharToMultiByte;
+  // media: AVI frame thread
+  decltype(&::WaitForSingleObject) WaitForSingleObject;
 };
 
 extern KernelApi kernel;

@@ -27,6 +27,9 @@ UserApi user = {
     .IsWindowVisible = ::IsWindowVisible,
     .GetWindowPlacement = ::GetWindowPlacement,
     .SetWindowPlacement = ::SetWindowPlacement,
+    // media: AVI window playback
+    .InvalidateRect = ::InvalidateRect,
+    .UpdateWindow = ::UpdateWindow,
 };
 
 }  // namespace qx

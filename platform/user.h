@@ -30,6 +30,9 @@ struct UserApi {
   decltype(&::IsWindowVisible) IsWindowVisible;
   decltype(&::GetWindowPlacement) GetWindowPlacement;
   decltype(&::SetWindowPlacement) SetWindowPlacement;
+  // media: AVI window playback
+  decltype(&::InvalidateRect) InvalidateRect;
+  decltype(&::UpdateWindow) UpdateWindow;
 };
 
 extern UserApi user;

@@ -69,5 +69,6 @@ void ScenePowder(DemoHost& host);
 void SceneMedia(DemoHost& host);
 void SceneSound(DemoHost& host);
 void SceneDesktop(DemoHost& host);
+void SceneVideo(DemoHost& host);
 
 }  // namespace demo

@@ -17,7 +17,8 @@ const Scene kScenes[] = {
     {"files", demo::SceneFiles},     {"transitions", demo::SceneTransitions},
     {"effects", demo::SceneEffects}, {"powder", demo::ScenePowder},
     {"caption", demo::SceneCaption}, {"sound", demo::SceneSound},
-    {"media", demo::SceneMedia},     {"desktop", demo::SceneDesktop},
+    {"media", demo::SceneMedia},     {"video", demo::SceneVideo},
+    {"desktop", demo::SceneDesktop},
 };
 
 }  // namespace
