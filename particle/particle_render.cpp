@@ -22,9 +22,9 @@ extern "C" void QX_API ptc_RenderColorParticle(DibSurface* dest, ParticleMatters
     const Particle& p = set->particles[i];
     if (!(p.life > 0)) continue;
     const int32_t s = p.size;
-    // Without fade a particle is drawn at full strength, as the image
-    // renderer draws it.
-    const int strength = fade != 0 ? qx::TruncToInt(p.life) : 256;
+    // Without fade the strength is 0: the colour leaves the destination as
+    // it is.
+    const int strength = fade != 0 ? qx::TruncToInt(p.life) : 0;
     ColorEllipse(dest, Sub(qx::TruncToInt(p.x), s), Sub(qx::TruncToInt(p.y), s), Add(s, s),
                  Add(s, s), colour, mask, Sub(p.homeX, s), Sub(p.homeY, s), strength);
   }

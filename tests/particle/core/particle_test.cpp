@@ -404,11 +404,16 @@ TEST_F(Particles, RenderersDrawThroughTheEllipseFills) {
     }
     EXPECT_EQ(got.Snapshot(), want.Snapshot());
 
+    const std::vector<uint8_t> imageOnly = got.Snapshot();
     ptc_RenderColorParticle(got.get(), set.get(), RGB(250, 10, 90), mask.get(), fade);
+    // With fade off the colour renderer passes strength 0: nothing changes.
+    if (fade)
+      EXPECT_NE(got.Snapshot(), imageOnly);
+    else
+      EXPECT_EQ(got.Snapshot(), imageOnly);
     for (int i = 0; i < 2; ++i) {
       const int s = p[i].size;
-      // With fade off the colour renderer draws at full strength.
-      const int strength = fade ? static_cast<int>(p[i].life) : 256;
+      const int strength = fade ? static_cast<int>(p[i].life) : 0;
       ColorEllipse(want.get(), static_cast<int>(p[i].x) - s, static_cast<int>(p[i].y) - s, 2 * s,
                    2 * s, RGB(250, 10, 90), mask.get(), p[i].homeX - s, p[i].homeY - s, strength);
     }
