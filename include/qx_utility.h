@@ -112,9 +112,9 @@ int QX_API SaveBitmapData(const char* path, const DibSurface* surface);
 HBITMAP QX_API LoadBitmapImage(const char* name);
 /* Makes a DIB-section record (with a memory DC compatible with dc) from a
  * whole BMP file image in memory, which the caller vouches for. 1 made; 0
- * with an all-zero record for an image without the "BM" mark, of no pixels,
- * or when GDI makes no section (then a message box "Error" shows the system's
- * text for the failure). */
+ * with an all-zero record for an image without the "BM" mark or with a
+ * negative height, or when GDI makes no section (an image without rows, say;
+ * then a message box "Error" shows the system's text for the failure). */
 int QX_API LoadDIBSectionIndirect(HDC dc, const void* image, DibSurface* surface);
 /* As LoadDIBSectionIndirect, from a BMP file. 0 when the file does not open
  * (the record is left as it was); a file shorter than its headers promise is
