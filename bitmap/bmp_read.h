@@ -43,7 +43,7 @@ struct DibImageLayout {
   uint32_t colors;      // colour-table entries
   uint32_t infoSize;    // 40 + 4 x colors, from image offset 14
   uint32_t offBits;     // where the pixel rows start
-  uint32_t pixelBytes;  // stride x height (0 for an image without rows)
+  uint32_t pixelBytes;  // stride x height (0 without rows, or when they do not fit)
   bool rowsFit;         // stride and size fit 32 bits: the rows can be copied
 };
 
