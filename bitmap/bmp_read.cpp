@@ -78,14 +78,14 @@ bool CheckDibImage(const BYTE* image, size_t length, DibImageLayout* layout) {
   if (length != 0 && length < kFileHeaderSize + kInfoHeaderSize) return false;
   memcpy(&layout->fileHeader, image, kFileHeaderSize);
   memcpy(&layout->header, image + kFileHeaderSize, kInfoHeaderSize);
+  if (!IsBmpFileHeader(layout->fileHeader) || layout->header.biHeight < 0) return false;
   uint32_t size = 0;
-  if (!IsBmpFileHeader(layout->fileHeader) || !PixelBytesOf(layout->header, &size) || size == 0)
-    return false;
+  layout->rowsFit = PixelBytesOf(layout->header, &size);
   layout->colors = NumOfPalletColors(&layout->header);
   layout->infoSize = kInfoHeaderSize + 4 * layout->colors;
   layout->offBits = layout->fileHeader.bfOffBits;
   layout->pixelBytes = size;
-  if (length != 0 && (uint64_t{kFileHeaderSize} + layout->infoSize > length ||
+  if (length != 0 && (!layout->rowsFit || uint64_t{kFileHeaderSize} + layout->infoSize > length ||
                       uint64_t{layout->offBits} + size > length))
     return false;
   return true;

@@ -43,13 +43,17 @@ struct DibImageLayout {
   uint32_t colors;      // colour-table entries
   uint32_t infoSize;    // 40 + 4 x colors, from image offset 14
   uint32_t offBits;     // where the pixel rows start
-  uint32_t pixelBytes;  // stride x height, never 0
+  uint32_t pixelBytes;  // stride x height (0 without rows, or when they do not fit)
+  bool rowsFit;         // stride and size fit 32 bits: the rows can be copied
 };
 
 // Checks a BMP image of `length` bytes (0: the caller vouches for the image
-// and only the headers are read). False for an image no loader takes: no "BM"
-// mark or non-zero reserved words, sizes that do not fit, no pixels (GDI
-// makes no section without them), or parts past the length.
+// and only the headers are read). False for an image no loader takes before
+// GDI is asked for its section: no "BM" mark or non-zero reserved words, a
+// negative height, or, with a known length, headers, colour table or rows
+// past it (rows whose size does not fit count as past it). An image of
+// unknown length whose rows do not fit is passed on with rowsFit false: GDI
+// decides whether it has a section, and its rows are never copied.
 bool CheckDibImage(const BYTE* image, size_t length, DibImageLayout* layout);
 
 }  // namespace qx

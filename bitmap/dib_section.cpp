@@ -48,8 +48,6 @@ int LoadFromImage(HDC model, const BYTE* image, size_t length, DibSurface* surfa
   memset(surface, 0, sizeof *surface);
   DibImageLayout layout;
   if (!CheckDibImage(image, length, &layout)) {
-    // An image of width or height 0 is refused here too, without the
-    // failure box: GDI makes no section without pixels.
     memset(surface, 0, sizeof *surface);
     return 0;
   }
@@ -70,14 +68,21 @@ int LoadFromImage(HDC model, const BYTE* image, size_t length, DibSurface* surfa
       gdi.CreateDIBSection(model, reinterpret_cast<const BITMAPINFO*>(image + kFileHeaderSize),
                            colors != 0 ? DIB_PAL_COLORS : DIB_RGB_COLORS, &bits, nullptr, 0);
   if (surface->bitmap == nullptr || bits == nullptr) {
+    ShowCreateFailure();  // before anything else can change the last error
     if (surface->bitmap != nullptr) gdi.DeleteObject(surface->bitmap);
-    ShowCreateFailure();
+    free(surface->info);
+    memset(surface, 0, sizeof *surface);
+    return 0;
+  }
+  if (!layout.rowsFit) {
+    // A section GDI made for rows whose size a copy cannot take is not filled.
+    gdi.DeleteObject(surface->bitmap);
     free(surface->info);
     memset(surface, 0, sizeof *surface);
     return 0;
   }
   surface->pixels = static_cast<BYTE*>(bits);
-  memcpy(surface->pixels, image + offBits, size);
+  if (size != 0) memcpy(surface->pixels, image + offBits, size);
   return AttachSurfaceDC(model, surface);
 }
 

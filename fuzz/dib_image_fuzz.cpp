@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;  // length 0 means a trusted image of unknown size
   qx::DibImageLayout layout;
   if (!qx::CheckDibImage(data, size, &layout)) return 0;
-  if (layout.fileHeader.bfType != 19778 || layout.pixelBytes == 0) abort();
+  if (layout.fileHeader.bfType != 19778 || !layout.rowsFit || layout.header.biHeight < 0) abort();
   if (layout.colors != NumOfPalletColors(&layout.header) ||
       layout.infoSize != 40 + 4 * layout.colors)
     abort();
@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What the loaders copy: the sanitizer checks every byte is inside.
   volatile BYTE sum = 0;
   for (uint32_t i = 0; i < layout.infoSize; ++i) sum = static_cast<BYTE>(sum + data[14 + i]);
-  sum =
-      static_cast<BYTE>(sum + data[layout.offBits] + data[layout.offBits + layout.pixelBytes - 1]);
+  if (layout.pixelBytes != 0)
+    sum = static_cast<BYTE>(sum + data[layout.offBits] +
+                            data[layout.offBits + layout.pixelBytes - 1]);
   for (uint32_t i = 0; i < layout.pixelBytes; i += 4093)
     sum = static_cast<BYTE>(sum + data[layout.offBits + i]);
   return 0;

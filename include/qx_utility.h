@@ -94,10 +94,11 @@ WORD QX_API NumOfPalletColors(const BITMAPINFOHEADER* header);
  * low two bits cleared (24-bit, 10 pixels: 32). */
 int QX_API BytesPerLine(const BITMAPINFOHEADER* header);
 /* Reads a bottom-up BMP file into heap memory (bitmap and dc stay null): 1
- * loaded. 0 when the file does not open (the record is left as it was), or
- * for a file without the "BM" mark and zero reserved words, with a negative
- * height, or shorter than its headers promise (the record is all zero). The
- * record is overwritten, not released: release it first. */
+ * loaded. A file shorter than its headers promise loads, the colour-table and
+ * pixel bytes it lacks zero. 0 when the file does not open (the record is left
+ * as it was), or for a file without its 54 header bytes, without the "BM" mark
+ * and zero reserved words, or with a negative height (the record is all
+ * zero). The record is overwritten, not released: release it first. */
 int QX_API LoadBitmapData(const char* path, DibSurface* surface);
 /* Writes a loaded record as a BMP file: its file header as it stands, the
  * 40-byte header, the colour table and the pixel rows. 1 written; 0, and no
@@ -111,9 +112,9 @@ int QX_API SaveBitmapData(const char* path, const DibSurface* surface);
 HBITMAP QX_API LoadBitmapImage(const char* name);
 /* Makes a DIB-section record (with a memory DC compatible with dc) from a
  * whole BMP file image in memory, which the caller vouches for. 1 made; 0
- * with an all-zero record for an image without the "BM" mark, of no pixels,
- * or when GDI makes no section (then a message box "Error" shows the system's
- * text for the failure). */
+ * with an all-zero record for an image without the "BM" mark or with a
+ * negative height, or when GDI makes no section (an image without rows, say;
+ * then a message box "Error" shows the system's text for the failure). */
 int QX_API LoadDIBSectionIndirect(HDC dc, const void* image, DibSurface* surface);
 /* As LoadDIBSectionIndirect, from a BMP file. 0 when the file does not open
  * (the record is left as it was); a file shorter than its headers promise is

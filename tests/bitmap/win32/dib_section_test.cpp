@@ -178,8 +178,9 @@ TEST_F(DibSection, RefusalsAndMissingFiles) {
       {"wrong mark", [](BmpImage& i) { i.file.bfType = 0x1234; }, 0, true},
       {"reserved word", [](BmpImage& i) { i.file.bfReserved2 = 9; }, 0, true},
       {"negative height", [](BmpImage& i) { i.info.biHeight = -7; }, 0, true},
-      {"stride product wraps", [](BmpImage& i) { i.info.biWidth = 0x40000000; }, 0, true},
-      {"no rows", [](BmpImage& i) { i.info.biHeight = 0; }, 0, true},  // no box either
+      {"stride product wraps", [](BmpImage& i) { i.info.biWidth = 0x40000000; }, 0, false},
+      {"rows past 2 GiB", [](BmpImage& i) { i.info.biWidth = i.info.biHeight = 40000; }, 0, false},
+      {"negative width", [](BmpImage& i) { i.info.biWidth = -6; }, 0, false},
       {"pixels cut short", [](BmpImage&) {}, 3, false},
       {"offset past the end", [](BmpImage& i) { i.file.bfOffBits = 5000; }, 0, false},
       {"only a file header", [](BmpImage&) {}, 1000, false},
@@ -296,6 +297,78 @@ TEST_F(DibSection, FailedCreationShowsTheSystemTextOnLoadOnly) {
   EXPECT_EQ(BufferDIBSection(screen_, 4, 4, 24, nullptr, &surface_), 0);
   EXPECT_TRUE(qxtest::IsAllZero(surface_));
   expectedBoxes_ = 1;
+}
+
+// Images that pass the header checks go to GDI, whatever their size: where
+// it makes no section the load fails with the failure box.
+TEST_F(DibSection, ImagesGdiMakesNoSectionForShowTheFailureBox) {
+  const struct {
+    const char* name;
+    void (*edit)(BmpImage&);
+    bool fromFile;  // a file of the others' rows would be short, refused without a box
+  } cases[] = {
+      {"no rows", [](BmpImage& i) { i.info.biHeight = 0; }, true},
+      {"no columns", [](BmpImage& i) { i.info.biWidth = 0; }, true},
+      {"rows past 2 GiB", [](BmpImage& i) { i.info.biWidth = i.info.biHeight = 40000; }, false},
+      {"negative width", [](BmpImage& i) { i.info.biWidth = -6; }, false},
+      {"stride product wraps", [](BmpImage& i) { i.info.biWidth = 0x40000000; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BmpImage image = BmpImage::Make(6, 7, 24, 4);
+    c.edit(image);
+    const std::vector<uint8_t> bytes = image.Bytes();
+    const int before = box.shown;
+    EXPECT_EQ(LoadDIBSectionIndirect(screen_, bytes.data(), &surface_), 0);
+    EXPECT_TRUE(qxtest::IsAllZero(surface_));
+    EXPECT_EQ(box.shown, before + 1);
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.type, static_cast<UINT>(MB_ICONINFORMATION));
+    expectedBoxes_ += 1;
+    if (c.fromFile) {
+      EXPECT_EQ(LoadDIBSection(screen_, WriteImage(image).c_str(), &surface_), 0);
+      EXPECT_TRUE(qxtest::IsAllZero(surface_));
+      EXPECT_EQ(box.shown, before + 2);
+      expectedBoxes_ += 1;
+    }
+  }
+}
+
+// A GDI that makes a section for any header: one pixel of 24 bits.
+HBITMAP WINAPI AnySection(HDC dc, const BITMAPINFO*, UINT, void** bits, HANDLE, DWORD) {
+  BITMAPINFO one{};
+  one.bmiHeader.biSize = 40;
+  one.bmiHeader.biWidth = one.bmiHeader.biHeight = one.bmiHeader.biPlanes = 1;
+  one.bmiHeader.biBitCount = 24;
+  return CountingCreateDIBSection(dc, &one, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+// Where GDI does make the section, an image without rows loads with nothing
+// copied, and one whose rows have no size a copy can take is refused without a
+// box, its section released.
+TEST_F(DibSection, SectionsGdiMakesForOddSizes) {
+  qx::ScopedOverride guard(qx::gdi.CreateDIBSection, &AnySection);
+  const struct {
+    const char* name;
+    void (*edit)(BmpImage&);
+    int result;
+  } cases[] = {
+      {"no rows", [](BmpImage& i) { i.info.biHeight = 0; }, 1},
+      {"stride product wraps", [](BmpImage& i) { i.info.biWidth = 0x40000000; }, 0},
+      {"rows past 2 GiB", [](BmpImage& i) { i.info.biWidth = i.info.biHeight = 40000; }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BmpImage image = BmpImage::Make(6, 7, 24, 4);
+    c.edit(image);
+    const std::vector<uint8_t> bytes = image.Bytes();
+    EXPECT_EQ(LoadDIBSectionIndirect(screen_, bytes.data(), &surface_), c.result);
+    EXPECT_EQ(surface_.dc != nullptr, c.result == 1);
+    if (c.result == 0) {
+      EXPECT_TRUE(qxtest::IsAllZero(surface_));
+    }
+    DeleteBitmapData(&surface_);
+  }
 }
 
 DWORD WINAPI NoSystemText(DWORD, LPCVOID, DWORD, DWORD, LPSTR, DWORD, va_list*) { return 0; }
