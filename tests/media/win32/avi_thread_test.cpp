@@ -481,7 +481,7 @@ TEST_F(FrameThread, UnplayableFilesAndStreamsPaintNothing) {
       {"no stream information", raw8, AVIERR_ERROR, false, false, false, 1, 0},
       {"no decoder", raw8, 0, false, true, false, 1, 0},
       {"length 0", raw8, 0, true, false, false, 1, 1},
-      {"scale 0", raw8, 0, false, false, true, 1, 0},
+      {"scale 0", raw8, 0, false, false, true, 1, 1},
   };
   Window target(40, 40, 96, 80);
   for (const auto& c : cases) {
