@@ -49,16 +49,15 @@ void PlayStream(PAVISTREAM stream) {
   AVISTREAMINFOA info;
   memset(&info, 0, sizeof info);
   if (qx::avifile.AVIStreamInfoA(stream, &info, sizeof info) != 0) return;
-  // A stream without a time base has no frame times: nothing to show.
-  if (info.dwScale == 0) return;
   PGETFRAME decoder = qx::avifile.AVIStreamGetFrameOpen(
       stream, reinterpret_cast<BITMAPINFOHEADER*>(AVIGETFRAMEF_BESTDISPLAYFMT));
   if (decoder == nullptr) return;
   // Start time and rate are single-precision values; the stores round them
   // even where the FPU computes wider.
   volatile float start = static_cast<float>(ClockSeconds());
-  volatile float rate = static_cast<float>(info.dwRate) / static_cast<float>(info.dwScale);
-  if (info.dwLength != 0) {
+  // A stream without a time base (scale 0) has no frame times: nothing to show.
+  if (info.dwLength != 0 && info.dwScale != 0) {
+    volatile float rate = static_cast<float>(info.dwRate) / static_cast<float>(info.dwScale);
     bool drawn = false;
     LONG lastDrawn = 0;
     while (runFlag.load() != 0) {

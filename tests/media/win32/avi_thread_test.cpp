@@ -431,6 +431,54 @@ TEST_F(FrameThread, AFrameThatDoesNotDecodeIsSkipped) {
   EXPECT_EQ(Paints().size(), 2u);
 }
 
+// What the thread asked AVIFile for when it opened the stream.
+struct StreamOpen {
+  std::string name;
+  DWORD type;
+  LONG number;
+  UINT mode;
+  bool handler;  // a handler class was given
+  LONG infoSize;
+};
+StreamOpen streamOpen;
+
+HRESULT WINAPI RecordStreamOpen(PAVISTREAM* stream, LPCSTR name, DWORD type, LONG number,
+                                UINT mode, CLSID* handler) {
+  streamOpen.name = name;
+  streamOpen.type = type;
+  streamOpen.number = number;
+  streamOpen.mode = mode;
+  streamOpen.handler = handler != nullptr;
+  return AVIStreamOpenFromFileA(stream, name, type, number, mode, handler);
+}
+HRESULT WINAPI RecordInfoSize(PAVISTREAM stream, AVISTREAMINFOA* info, LONG size) {
+  streamOpen.infoSize = size;
+  return AVIStreamInfoA(stream, info, size);
+}
+
+// The first video stream, opened shared with no handler class; its whole
+// 140-byte information block is read.
+TEST_F(FrameThread, OpensTheFirstVideoStreamSharedAndReadsItsInformation) {
+  qx::ScopedOverride clock(qx::avifile.clock, &ScriptedClock);
+  qx::ScopedOverride open(qx::avifile.AVIStreamOpenFromFileA, &RecordStreamOpen);
+  qx::ScopedOverride info(qx::avifile.AVIStreamInfoA, &RecordInfoSize);
+  streamOpen = {"", 0, -1, 0, true, 0};
+  Window target(40, 40, 96, 80);
+  const std::string file = Avi("raw8");
+  Script({0, 0, 1000});  // frame 0, then past the end
+  ASSERT_EQ(AVIThreadPlayFile(target.hwnd(), file.c_str()), 1);
+  WaitForScript();
+  ExpectThreadEnded();
+  AVIThreadStop();
+  EXPECT_EQ(streamOpen.name, file);
+  EXPECT_EQ(streamOpen.type, DWORD{streamtypeVIDEO});
+  EXPECT_EQ(streamOpen.number, 0);
+  EXPECT_EQ(streamOpen.mode, UINT{OF_SHARE_DENY_NONE});
+  EXPECT_FALSE(streamOpen.handler);
+  EXPECT_EQ(streamOpen.infoSize, 140);
+  EXPECT_EQ(Decoded(), std::vector<LONG>{0});
+}
+
 // --- files and streams that cannot be played -----------------------------------
 
 std::atomic<int> streamsReleased{0}, decodersOpened{0}, decodersClosed{0};
@@ -481,7 +529,7 @@ TEST_F(FrameThread, UnplayableFilesAndStreamsPaintNothing) {
       {"no stream information", raw8, AVIERR_ERROR, false, false, false, 1, 0},
       {"no decoder", raw8, 0, false, true, false, 1, 0},
       {"length 0", raw8, 0, true, false, false, 1, 1},
-      {"scale 0", raw8, 0, false, false, true, 1, 0},
+      {"scale 0", raw8, 0, false, false, true, 1, 1},
   };
   Window target(40, 40, 96, 80);
   for (const auto& c : cases) {
