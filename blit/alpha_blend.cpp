@@ -6,16 +6,6 @@
 
 namespace {
 
-void BlendPlain24(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
-                  int dstStride, int firstStride, int secondStride, int alpha) {
-  for (int row = 0; row < rows; ++row) {
-    for (int i = 0; i < 3 * width; ++i) dst[i] = qx::MixByte(first[i], second[i], alpha);
-    dst += dstStride;
-    first += firstStride;
-    second += secondStride;
-  }
-}
-
 void BlendPlain8(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
                  int dstStride, int firstStride, int secondStride, int alpha,
                  const qx::Palette& firstColors, const qx::Palette& secondColors) {
@@ -53,9 +43,9 @@ extern "C" void QX_API AlphaBlendBlt(DibSurface* dst, int x, int y, int width, i
       else if (alpha == 255 || alpha == 256)
         qx::CopyRows(out, q, width, height, d.stride, b.stride);
       else
-        qx::BlendRows(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
+        qx::rowLoops->blendMmx(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
     } else {
-      BlendPlain24(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
+      qx::rowLoops->blendPlain(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
     }
   } else if (a.bitCount == 8 && b.bitCount == 8) {
     qx::Palette firstColors, secondColors;

@@ -13,14 +13,7 @@ extern "C" void QX_API FillAlpha(DibSurface* dst, int x, int y, int width, int h
   // Weights past either end mean "none" and "all" of the colour, the same on
   // both loops.
   alpha = alpha < 0 ? 0 : alpha > 256 ? 256 : alpha;
-  BYTE* row = qx::RowStart(d, e[0].x, e[0].y, height);
-  if (qx::MmxPathAllowed()) {
-    qx::FillRows(row, width, height, d.stride, 256 - alpha, colour);
-    return;
-  }
-  const BYTE bgr[3] = {static_cast<BYTE>(colour >> 16), static_cast<BYTE>(colour >> 8),
-                       static_cast<BYTE>(colour)};
-  for (int r = 0; r < height; ++r, row += d.stride)
-    for (BYTE* p = row; p < row + 3 * width; p += 3)
-      for (int c = 0; c < 3; ++c) p[c] = qx::MixByte(p[c], bgr[c], alpha);
+  const qx::FillRowsFn fill =
+      qx::MmxPathAllowed() ? qx::rowLoops->fillMmx : qx::rowLoops->fillPlain;
+  fill(qx::RowStart(d, e[0].x, e[0].y, height), width, height, d.stride, alpha, colour);
 }

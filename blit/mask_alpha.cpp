@@ -56,7 +56,7 @@ extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, i
   const BYTE* weights = qx::RowStart(m, e[2].x, e[2].y, height);
   if (s.bitCount == 24) {
     if (qx::MmxPathAllowed() && m.bitCount == 24)
-      qx::MaskAlphaRows(out, in, weights, width, height, d.stride, s.stride, m.stride, level);
+      qx::rowLoops->maskAlphaMmx(out, in, weights, width, height, d.stride, s.stride, m.stride, level);
     else
       MaskAlphaPlain(out, in, weights, width, height, d.stride, s.stride, m.stride, 3, maskStep,
                      level, nullptr);

@@ -55,8 +55,8 @@ extern "C" void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width
       if (time >= 511)
         qx::CopyRows(out, q, width, height, d.stride, b.stride);
       else
-        qx::MaskTimeRows(out, p, q, times, width, height, d.stride, a.stride, b.stride, m.stride,
-                         time);
+        qx::rowLoops->maskTimeMmx(out, p, q, times, width, height, d.stride, a.stride, b.stride,
+                                 m.stride, time);
     } else {
       MaskTimePlain(out, p, q, times, width, height, d.stride, a.stride, b.stride, m.stride, 3,
                     maskStep, time, nullptr, nullptr);

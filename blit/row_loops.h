@@ -1,0 +1,81 @@
+// The row loops of the copies, blends and mask transitions, one table per
+// instruction set. Every table holds one entry per operation and path: the
+// MMX-path entry gives exactly the bytes of the MMX loop, the plain-path entry
+// exactly those of the plain loop, whichever instructions run them. The table
+// is chosen once at process attach; an export picks its path by the MMX
+// switch on every call, as before.
+#pragma once
+#include <stdint.h>
+
+#include "qx_utility.h"
+
+namespace qx {
+
+using CopyRowsFn = void (*)(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
+                            int srcStride);
+using BlendRowsFn = void (*)(BYTE* dst, const BYTE* first, const BYTE* second, int width,
+                             int rows, int dstStride, int firstStride, int secondStride,
+                             int alpha);
+// alpha is the colour's share, 0..256.
+using FillRowsFn = void (*)(BYTE* dst, int width, int rows, int stride, int alpha,
+                            COLORREF colour);
+// Saturating add of value (0..255) to bytesPerRow bytes of each row.
+using AddRowsFn = void (*)(BYTE* row, int bytesPerRow, int rows, int stride, unsigned value);
+using MaskAlphaRowsFn = void (*)(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                 int rows, int dstStride, int srcStride, int maskStride,
+                                 int level);
+using MaskTimeRowsFn = void (*)(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask,
+                                int width, int rows, int dstStride, int startStride,
+                                int endStride, int maskStride, int time);
+
+struct RowLoops {
+  const char* name;
+  CopyRowsFn copyRows;  // the MMX path's copy (FastBlt, whole-image blends)
+  BlendRowsFn blendMmx, blendPlain;
+  FillRowsFn fillMmx, fillPlain;
+  AddRowsFn addRows;  // AddColorValue has one path
+  MaskAlphaRowsFn maskAlphaMmx;
+  MaskTimeRowsFn maskTimeMmx;
+};
+
+// The instruction sets with a table, in order of preference.
+enum class RowTable { kMmx, kSse2, kAvx2 };
+constexpr int kRowTableCount = 3;
+
+extern const RowLoops kMmxLoops;   // the MMX loops and the scalar plain loops
+extern const RowLoops kSse2Loops;  // 16 bytes a step
+extern const RowLoops kAvx2Loops;  // 32 bytes a step
+
+// The table in use. Until a table is chosen it is the MMX table, which runs
+// on every processor this library supports.
+extern const RowLoops* rowLoops;
+
+const RowLoops& LoopsOf(RowTable table);
+
+// ---- The loops of the MMX table ------------------------------------------
+
+void CopyRowsMmx(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride);
+void BlendRowsMmx(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
+                  int dstStride, int firstStride, int secondStride, int alpha);
+void BlendRowsPlain(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
+                    int dstStride, int firstStride, int secondStride, int alpha);
+void FillRowsMmx(BYTE* dst, int width, int rows, int stride, int alpha, COLORREF colour);
+void FillRowsPlain(BYTE* dst, int width, int rows, int stride, int alpha, COLORREF colour);
+void AddRowsPlain(BYTE* row, int bytesPerRow, int rows, int stride, unsigned value);
+void MaskAlphaRowsMmx(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                      int dstStride, int srcStride, int maskStride, int level);
+void MaskTimeRowsMmx(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
+                     int rows, int dstStride, int startStride, int endStride, int maskStride,
+                     int time);
+
+// A loop that reads `span` bytes of a source before it writes the same span
+// of its destination gives the bytes of a loop that goes byte by byte, unless
+// the destination lies 1 to span - 1 bytes after the source in the same
+// memory: then a byte by byte loop reads what it has just written. Vector
+// loops hand such a row to the loop of their path, which keeps its own order.
+static inline bool RowsApart(const void* dst, const void* src, uintptr_t span) {
+  const uintptr_t ahead = reinterpret_cast<uintptr_t>(dst) - reinterpret_cast<uintptr_t>(src);
+  return ahead == 0 || ahead >= span;
+}
+
+}  // namespace qx
