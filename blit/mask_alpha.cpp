@@ -36,6 +36,13 @@ void MaskAlphaPlain(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int
 
 }  // namespace
 
+void qx::MaskAlphaRowsPlain(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                            int dstStride, int srcStride, int maskStride, int maskStep,
+                            int level) {
+  MaskAlphaPlain(dst, src, mask, width, rows, dstStride, srcStride, maskStride, 3, maskStep, level,
+                 nullptr);
+}
+
 extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, int height,
                                      DibSurface* src, int srcX, int srcY, DibSurface* mask,
                                      int maskX, int maskY, int level) {
@@ -58,8 +65,8 @@ extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, i
     if (qx::MmxPathAllowed() && m.bitCount == 24)
       qx::rowLoops->maskAlphaMmx(out, in, weights, width, height, d.stride, s.stride, m.stride, level);
     else
-      MaskAlphaPlain(out, in, weights, width, height, d.stride, s.stride, m.stride, 3, maskStep,
-                     level, nullptr);
+      qx::rowLoops->maskAlphaPlain(out, in, weights, width, height, d.stride, s.stride, m.stride,
+                                   maskStep, level);
   } else if (s.bitCount == 8) {
     qx::Palette colors;
     qx::BuildPalette(s, &colors);

@@ -31,6 +31,13 @@ void MaskTimePlain(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* ma
 
 }  // namespace
 
+void qx::MaskTimeRowsPlain(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask,
+                           int width, int rows, int dstStride, int startStride, int endStride,
+                           int maskStride, int maskStep, int time) {
+  MaskTimePlain(dst, start, end, mask, width, rows, dstStride, startStride, endStride, maskStride,
+                3, maskStep, time, nullptr, nullptr);
+}
+
 extern "C" void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width, int height,
                                         DibSurface* start, int startX, int startY, DibSurface* end,
                                         int endX, int endY, DibSurface* mask, int maskX, int maskY,
@@ -58,8 +65,8 @@ extern "C" void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width
         qx::rowLoops->maskTimeMmx(out, p, q, times, width, height, d.stride, a.stride, b.stride,
                                  m.stride, time);
     } else {
-      MaskTimePlain(out, p, q, times, width, height, d.stride, a.stride, b.stride, m.stride, 3,
-                    maskStep, time, nullptr, nullptr);
+      qx::rowLoops->maskTimePlain(out, p, q, times, width, height, d.stride, a.stride, b.stride,
+                                  m.stride, maskStep, time);
     }
   } else if (a.bitCount == 8 && b.bitCount == 8) {
     qx::Palette startColors, endColors;

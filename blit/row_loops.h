@@ -28,6 +28,15 @@ using MaskTimeRowsFn = void (*)(BYTE* dst, const BYTE* start, const BYTE* end, c
                                 int width, int rows, int dstStride, int startStride,
                                 int endStride, int maskStride, int time);
 
+// The plain mask loops weigh a pixel by the first byte of its mask pixel,
+// stepped maskStep bytes (1 or 3) a pixel; 24-bit sources only.
+using MaskAlphaPlainFn = void (*)(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                  int rows, int dstStride, int srcStride, int maskStride,
+                                  int maskStep, int level);
+using MaskTimePlainFn = void (*)(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask,
+                                 int width, int rows, int dstStride, int startStride,
+                                 int endStride, int maskStride, int maskStep, int time);
+
 struct RowLoops {
   const char* name;
   CopyRowsFn copyRows;  // the MMX path's copy (FastBlt, whole-image blends)
@@ -35,7 +44,9 @@ struct RowLoops {
   FillRowsFn fillMmx, fillPlain;
   AddRowsFn addRows;  // AddColorValue has one path
   MaskAlphaRowsFn maskAlphaMmx;
+  MaskAlphaPlainFn maskAlphaPlain;
   MaskTimeRowsFn maskTimeMmx;
+  MaskTimePlainFn maskTimePlain;
 };
 
 // The instruction sets with a table, in order of preference.
@@ -64,6 +75,11 @@ void FillRowsPlain(BYTE* dst, int width, int rows, int stride, int alpha, COLORR
 void AddRowsPlain(BYTE* row, int bytesPerRow, int rows, int stride, unsigned value);
 void MaskAlphaRowsMmx(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
                       int dstStride, int srcStride, int maskStride, int level);
+void MaskAlphaRowsPlain(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                        int dstStride, int srcStride, int maskStride, int maskStep, int level);
+void MaskTimeRowsPlain(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
+                       int rows, int dstStride, int startStride, int endStride, int maskStride,
+                       int maskStep, int time);
 void MaskTimeRowsMmx(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
                      int rows, int dstStride, int startStride, int endStride, int maskStride,
                      int time);

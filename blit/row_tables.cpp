@@ -3,9 +3,17 @@
 
 namespace qx {
 
-const RowLoops kMmxLoops = {"mmx",           &CopyRowsMmx,   &BlendRowsMmx,
-                            &BlendRowsPlain, &FillRowsMmx,   &FillRowsPlain,
-                            &AddRowsPlain,   &MaskAlphaRowsMmx, &MaskTimeRowsMmx};
+const RowLoops kMmxLoops = {"mmx",
+                            &CopyRowsMmx,
+                            &BlendRowsMmx,
+                            &BlendRowsPlain,
+                            &FillRowsMmx,
+                            &FillRowsPlain,
+                            &AddRowsPlain,
+                            &MaskAlphaRowsMmx,
+                            &MaskAlphaRowsPlain,
+                            &MaskTimeRowsMmx,
+                            &MaskTimeRowsPlain};
 
 const RowLoops* rowLoops = &kMmxLoops;
 

@@ -35,8 +35,127 @@ struct Avx2Ops {
   static bool AllZero(V v) { return _mm256_testz_si256(v, v) != 0; }
 };
 
+// ---- The plain mask loops ---------------------------------------------------
+// They weigh each pixel by the first byte of its mask pixel, so the weights
+// are spread over the pixel's three bytes with byte shuffles, 16 pixels (48
+// bytes, three 16-byte registers) a step, and the arithmetic runs on 16 words
+// of a 32-byte register. Each shuffle reads mask bytes up to the first byte
+// of a pixel of the step, never past it.
+
+// For register k of a step: where its 16 mask bytes are loaded from (relative
+// to the step's first mask byte) and which byte each of its bytes takes.
+struct Spread {
+  int load;
+  alignas(16) signed char pick[16];
+};
+constexpr Spread kSpread3[3] = {
+    {0, {0, 0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15}},
+    {15, {0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15}},
+    {30, {0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15, 15}}};
+constexpr Spread kSpread1[3] = {
+    {0, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5}},
+    {0, {5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10}},
+    {0, {10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15}}};
+
+inline __m128i Load16(const BYTE* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// The mask weight of each byte of register k, as 16 words.
+inline __m256i PixelWeights(const BYTE* mask, int maskStep, int k) {
+  const Spread& s = maskStep == 1 ? kSpread1[k] : kSpread3[k];
+  const __m128i picked = _mm_shuffle_epi8(Load16(mask + s.load), Load16(reinterpret_cast<const BYTE*>(s.pick)));
+  return _mm256_cvtepu8_epi16(picked);
+}
+
+// The low bytes of 16 words, in order.
+inline __m128i LowBytes(__m256i words) {
+  const __m256i low = _mm256_and_si256(words, _mm256_set1_epi16(0xFF));
+  return _mm_packus_epi16(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1));
+}
+
+// The plain loops read a pixel's mask byte and then write its bytes, one pixel
+// after another: a step of 16 pixels gives their bytes when the sources lie
+// apart from the destination (RowsApart) and the mask bytes of the row do not
+// share memory with the destination's.
+inline bool MaskApart(const BYTE* dst, const BYTE* mask, int width, int maskStep) {
+  const uintptr_t d = reinterpret_cast<uintptr_t>(dst), m = reinterpret_cast<uintptr_t>(mask);
+  return m + static_cast<uintptr_t>(maskStep) * (width - 1) + 1 <= d ||
+         d + 3 * static_cast<uintptr_t>(width) <= m;
+}
+
+// d + floor((s - d) * m * level / 65536): with W = m * level (below 65536),
+// (s - d) * W is s * W - d * W, whose high 16 bits are the difference of the
+// high halves less the borrow of the low ones.
+void MaskAlphaPlainAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                        int dstStride, int srcStride, int maskStride, int maskStep, int level) {
+  const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
+  const __m256i sign = _mm256_set1_epi16(static_cast<short>(0x8000));
+  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride, mask += maskStride) {
+    if (!RowsApart(dst, src, 48) || !MaskApart(dst, mask, width, maskStep)) {
+      MaskAlphaRowsPlain(dst, src, mask, width, 1, 0, 0, 0, maskStep, level);
+      continue;
+    }
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+      BYTE* d = dst + 3 * x;
+      const BYTE* s = src + 3 * x;
+      const BYTE* m = mask + maskStep * x;
+      for (int k = 0; k < 3; ++k) {
+        const __m256i w = _mm256_mullo_epi16(PixelWeights(m, maskStep, k), levels);
+        const __m256i dw = _mm256_cvtepu8_epi16(Load16(d + 16 * k));
+        const __m256i sw = _mm256_cvtepu8_epi16(Load16(s + 16 * k));
+        const __m256i sLow = _mm256_mullo_epi16(sw, w), dLow = _mm256_mullo_epi16(dw, w);
+        const __m256i borrow = _mm256_cmpgt_epi16(_mm256_xor_si256(dLow, sign),
+                                                  _mm256_xor_si256(sLow, sign));
+        const __m256i high = _mm256_add_epi16(
+            _mm256_sub_epi16(_mm256_mulhi_epu16(sw, w), _mm256_mulhi_epu16(dw, w)), borrow);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * k),
+                         LowBytes(_mm256_add_epi16(dw, high)));
+      }
+    }
+    MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, 1, 0, 0, 0,
+                       maskStep, level);
+  }
+}
+
+// MixByte(a, b, clamp(time - m, 0, 256)): weight 0 is the start byte, 256 the
+// end byte. Times are first held to -1..511, where every weight is settled.
+void MaskTimePlainAvx2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
+                       int rows, int dstStride, int startStride, int endStride, int maskStride,
+                       int maskStep, int time) {
+  const int held = time < -1 ? -1 : time > 511 ? 511 : time;
+  const __m256i times = _mm256_set1_epi16(static_cast<short>(held));
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256);
+  for (int row = 0; row < rows; ++row, dst += dstStride, start += startStride, end += endStride,
+           mask += maskStride) {
+    if (!RowsApart(dst, start, 48) || !RowsApart(dst, end, 48) ||
+        !MaskApart(dst, mask, width, maskStep)) {
+      MaskTimeRowsPlain(dst, start, end, mask, width, 1, 0, 0, 0, 0, maskStep, time);
+      continue;
+    }
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+      for (int k = 0; k < 3; ++k) {
+        const int at = 3 * x + 16 * k;
+        const __m256i w = _mm256_min_epi16(
+            _mm256_max_epi16(_mm256_sub_epi16(times, PixelWeights(mask + maskStep * x, maskStep, k)),
+                             zero),
+            full);
+        const __m256i a = _mm256_cvtepu8_epi16(Load16(start + at));
+        const __m256i b = _mm256_cvtepu8_epi16(Load16(end + at));
+        const __m256i step = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b, a), w), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), LowBytes(_mm256_add_epi16(a, step)));
+      }
+    }
+    MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x, width - x, 1,
+                      0, 0, 0, 0, maskStep, time);
+  }
+}
+
 }  // namespace
 
-const RowLoops kAvx2Loops = VectorRows<Avx2Ops>::Table("avx2");
+const RowLoops kAvx2Loops =
+    VectorRows<Avx2Ops>::Table("avx2", &MaskAlphaPlainAvx2, &MaskTimePlainAvx2);
 
 }  // namespace qx

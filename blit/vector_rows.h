@@ -200,10 +200,13 @@ struct VectorRows {
       MaskAlpha<false>(dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);
   }
 
-  static constexpr RowLoops Table(const char* name) {
-    return RowLoops{name,           &Copy,          &Blend<&BlendRowsMmx>, &Blend<&BlendRowsPlain>,
-                    &Fill,          &Fill,          &Add,                  &MaskAlphaRows,
-                    &MaskTime};
+  // The plain mask loops stay scalar unless the table has its own.
+  static constexpr RowLoops Table(const char* name,
+                                  MaskAlphaPlainFn maskAlphaPlain = &MaskAlphaRowsPlain,
+                                  MaskTimePlainFn maskTimePlain = &MaskTimeRowsPlain) {
+    return RowLoops{name,          &Copy,         &Blend<&BlendRowsMmx>, &Blend<&BlendRowsPlain>,
+                    &Fill,         &Fill,         &Add,                  &MaskAlphaRows,
+                    maskAlphaPlain, &MaskTime,    maskTimePlain};
   }
 };
 

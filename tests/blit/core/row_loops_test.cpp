@@ -30,6 +30,7 @@ struct Case {
   int count = 1;  // surfaces: the destination and count - 1 sources
   int weight = 0;
   COLORREF colour = 0;
+  int maskStep = 3;  // of the plain mask loops: 1 (8-bit mask) or 3
 };
 
 // Lays out `count` surfaces of width x 3 bytes a row: apart at any alignment,
@@ -131,6 +132,22 @@ std::vector<Operation> Operations() {
                        c.rows, c.dst.stride, c.src[0].stride, c.src[1].stride, c.src[2].stride,
                        c.weight);
        }},
+      {"maskAlphaPlain", 3, true,
+       [](std::mt19937& rng) { return PickWeight(rng, {1, 128, 254, 255, 256, 256}, 1, 256); },
+       [at](const RowLoops& l, uint8_t* b, const Case& c) {
+         l.maskAlphaPlain(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), c.width, c.rows,
+                          c.dst.stride, c.src[0].stride, c.src[1].stride, c.maskStep, c.weight);
+       }},
+      {"maskTimePlain", 4, true,
+       [](std::mt19937& rng) {
+         return PickWeight(rng, {INT32_MIN, -40000, -1, 0, 255, 256, 510, 511, 512, 100000, INT32_MAX},
+                           -300, 800);
+       },
+       [at](const RowLoops& l, uint8_t* b, const Case& c) {
+         l.maskTimePlain(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), at(b, c.src[2]), c.width,
+                         c.rows, c.dst.stride, c.src[0].stride, c.src[1].stride, c.src[2].stride,
+                         c.maskStep, c.weight);
+       }},
   };
 }
 
@@ -146,6 +163,7 @@ TEST_P(RowLoopsDifferential, EveryLoopGivesTheBytesOfItsPath) {
       c.rows = 1 + static_cast<int>(rng() % 3);
       c.weight = op.weight(rng);
       c.colour = rng();
+      c.maskStep = rng() % 3 == 0 ? 1 : 3;
       const size_t size = Place(rng, &c);
       const bool after = rng() % 2 == 0;
       qx_test::GuardedBlock tested(size, after, !after);
