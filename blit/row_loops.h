@@ -37,6 +37,17 @@ using MaskTimePlainFn = void (*)(BYTE* dst, const BYTE* start, const BYTE* end, 
                                  int width, int rows, int dstStride, int startStride,
                                  int endStride, int maskStride, int maskStep, int time);
 
+// Key-mask wipes of a 24-bit source: a pixel whose mask byte (stepped
+// maskStep bytes) lies in low..high shows the source, copied at level 256,
+// else mixed by the level.
+using MaskKeyRowsFn = void (*)(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                               int dstStride, int srcStride, int maskStride, int maskStep,
+                               int low, int high, int level);
+// Colour keys of a 24-bit source: a pixel that is not black is copied at
+// alpha 256, else mixed by alpha.
+using ColorKeyRowsFn = void (*)(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
+                                int srcStride, int alpha);
+
 struct RowLoops {
   const char* name;
   CopyRowsFn copyRows;  // the MMX path's copy (FastBlt, whole-image blends)
@@ -47,6 +58,8 @@ struct RowLoops {
   MaskAlphaPlainFn maskAlphaPlain;
   MaskTimeRowsFn maskTimeMmx;
   MaskTimePlainFn maskTimePlain;
+  MaskKeyRowsFn maskKeyRows;  // one path each
+  ColorKeyRowsFn colorKeyRows;
 };
 
 // The instruction sets with a table, in order of preference.
@@ -80,6 +93,11 @@ void MaskAlphaRowsPlain(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
 void MaskTimeRowsPlain(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
                        int rows, int dstStride, int startStride, int endStride, int maskStride,
                        int maskStep, int time);
+void MaskKeyRowsPlain(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                      int dstStride, int srcStride, int maskStride, int maskStep, int low,
+                      int high, int level);
+void ColorKeyRowsPlain(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
+                       int srcStride, int alpha);
 void MaskTimeRowsMmx(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
                      int rows, int dstStride, int startStride, int endStride, int maskStride,
                      int time);

@@ -13,7 +13,9 @@ const RowLoops kMmxLoops = {"mmx",
                             &MaskAlphaRowsMmx,
                             &MaskAlphaRowsPlain,
                             &MaskTimeRowsMmx,
-                            &MaskTimeRowsPlain};
+                            &MaskTimeRowsPlain,
+                            &MaskKeyRowsPlain,
+                            &ColorKeyRowsPlain};
 
 const RowLoops* rowLoops = &kMmxLoops;
 

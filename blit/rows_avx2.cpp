@@ -153,9 +153,85 @@ void MaskTimePlainAvx2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE
   }
 }
 
+// The mask bytes of register k of a step, spread to the bytes of their pixels.
+inline __m128i PixelBytes(const BYTE* mask, int maskStep, int k) {
+  const Spread& s = maskStep == 1 ? kSpread1[k] : kSpread3[k];
+  return _mm_shuffle_epi8(Load16(mask + s.load), Load16(reinterpret_cast<const BYTE*>(s.pick)));
+}
+
+// d + ((s - d) * level >> 8) on 16 bytes, for every level.
+inline __m128i MixBytes(__m128i d, __m128i s, __m256i level) {
+  const __m256i dw = _mm256_cvtepu8_epi16(d), sw = _mm256_cvtepu8_epi16(s);
+  return LowBytes(
+      _mm256_add_epi16(dw, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sw, dw), level), 8)));
+}
+
+void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows, int dstStride,
+                 int srcStride, int maskStride, int maskStep, int low, int high, int level) {
+  const __m128i lows = _mm_set1_epi8(static_cast<char>(low));
+  const __m128i highs = _mm_set1_epi8(static_cast<char>(high));
+  const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
+  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride, mask += maskStride) {
+    if (!RowsApart(dst, src, 48) || !MaskApart(dst, mask, width, maskStep)) {
+      MaskKeyRowsPlain(dst, src, mask, width, 1, 0, 0, 0, maskStep, low, high, level);
+      continue;
+    }
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+      for (int k = 0; k < 3; ++k) {
+        BYTE* d = dst + 3 * x + 16 * k;
+        const __m128i m = PixelBytes(mask + maskStep * x, maskStep, k);
+        const __m128i shown = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(m, lows), m),
+                                            _mm_cmpeq_epi8(_mm_min_epu8(m, highs), m));
+        const __m128i before = Load16(d), s = Load16(src + 3 * x + 16 * k);
+        const __m128i after = level >= 256 ? s : MixBytes(before, s, levels);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_blendv_epi8(before, after, shown));
+      }
+    }
+    MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, 1, 0, 0, 0,
+                     maskStep, low, high, level);
+  }
+}
+
+// A pixel is black when its three bytes are 0: the zero bytes of a step are
+// laid out in memory, each pixel's first byte is and-ed with the next two,
+// and the result is spread to the pixel's bytes as a mask byte would be.
+void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride,
+                  int alpha) {
+  const __m256i alphas = _mm256_set1_epi16(static_cast<short>(alpha));
+  alignas(16) BYTE zero[64] = {};
+  alignas(16) BYTE black[48];
+  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
+    if (!RowsApart(dst, src, 48)) {
+      ColorKeyRowsPlain(dst, src, width, 1, 0, 0, alpha);
+      continue;
+    }
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+      const BYTE* s = src + 3 * x;
+      for (int k = 0; k < 3; ++k)
+        _mm_store_si128(reinterpret_cast<__m128i*>(zero + 16 * k),
+                        _mm_cmpeq_epi8(Load16(s + 16 * k), _mm_setzero_si128()));
+      for (int k = 0; k < 3; ++k)
+        _mm_store_si128(reinterpret_cast<__m128i*>(black + 16 * k),
+                        _mm_and_si128(_mm_and_si128(Load16(zero + 16 * k), Load16(zero + 16 * k + 1)),
+                                      Load16(zero + 16 * k + 2)));
+      for (int k = 0; k < 3; ++k) {
+        BYTE* d = dst + 3 * x + 16 * k;
+        const __m128i skip = PixelBytes(black, 3, k);
+        const __m128i before = Load16(d), value = Load16(s + 16 * k);
+        const __m128i after = alpha == 256 ? value : MixBytes(before, value, alphas);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_blendv_epi8(after, before, skip));
+      }
+    }
+    ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, 1, 0, 0, alpha);
+  }
+}
+
 }  // namespace
 
 const RowLoops kAvx2Loops =
-    VectorRows<Avx2Ops>::Table("avx2", &MaskAlphaPlainAvx2, &MaskTimePlainAvx2);
+    VectorRows<Avx2Ops>::Table("avx2", {&MaskAlphaPlainAvx2, &MaskTimePlainAvx2, &MaskKeyAvx2,
+                                        &ColorKeyAvx2});
 
 }  // namespace qx

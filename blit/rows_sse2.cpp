@@ -38,6 +38,6 @@ struct Sse2Ops {
 
 }  // namespace
 
-const RowLoops kSse2Loops = VectorRows<Sse2Ops>::Table("sse2");
+const RowLoops kSse2Loops = VectorRows<Sse2Ops>::Table("sse2", {});
 
 }  // namespace qx

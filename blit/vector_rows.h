@@ -200,13 +200,28 @@ struct VectorRows {
       MaskAlpha<false>(dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);
   }
 
-  // The plain mask loops stay scalar unless the table has its own.
-  static constexpr RowLoops Table(const char* name,
-                                  MaskAlphaPlainFn maskAlphaPlain = &MaskAlphaRowsPlain,
-                                  MaskTimePlainFn maskTimePlain = &MaskTimeRowsPlain) {
-    return RowLoops{name,          &Copy,         &Blend<&BlendRowsMmx>, &Blend<&BlendRowsPlain>,
-                    &Fill,         &Fill,         &Add,                  &MaskAlphaRows,
-                    maskAlphaPlain, &MaskTime,    maskTimePlain};
+  // Loops a table has of its own beyond these; the others stay scalar.
+  struct Extra {
+    MaskAlphaPlainFn maskAlphaPlain = &MaskAlphaRowsPlain;
+    MaskTimePlainFn maskTimePlain = &MaskTimeRowsPlain;
+    MaskKeyRowsFn maskKeyRows = &MaskKeyRowsPlain;
+    ColorKeyRowsFn colorKeyRows = &ColorKeyRowsPlain;
+  };
+
+  static constexpr RowLoops Table(const char* name, Extra extra) {
+    return RowLoops{name,
+                    &Copy,
+                    &Blend<&BlendRowsMmx>,
+                    &Blend<&BlendRowsPlain>,
+                    &Fill,
+                    &Fill,
+                    &Add,
+                    &MaskAlphaRows,
+                    extra.maskAlphaPlain,
+                    &MaskTime,
+                    extra.maskTimePlain,
+                    extra.maskKeyRows,
+                    extra.colorKeyRows};
   }
 };
 

@@ -31,6 +31,7 @@ struct Case {
   int weight = 0;
   COLORREF colour = 0;
   int maskStep = 3;  // of the plain mask loops: 1 (8-bit mask) or 3
+  int low = 0, high = 255;  // mask bytes a key wipe shows
 };
 
 // Lays out `count` surfaces of width x 3 bytes a row: apart at any alignment,
@@ -148,6 +149,19 @@ std::vector<Operation> Operations() {
                          c.rows, c.dst.stride, c.src[0].stride, c.src[1].stride, c.src[2].stride,
                          c.maskStep, c.weight);
        }},
+      {"maskKeyRows", 3, true,
+       [](std::mt19937& rng) { return PickWeight(rng, {256, 256, 1, 128, 255}, 1, 256); },
+       [at](const RowLoops& l, uint8_t* b, const Case& c) {
+         l.maskKeyRows(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), c.width, c.rows,
+                       c.dst.stride, c.src[0].stride, c.src[1].stride, c.maskStep, c.low, c.high,
+                       c.weight);
+       }},
+      {"colorKeyRows", 2, true,
+       [](std::mt19937& rng) { return PickWeight(rng, {256, 256, 1, 128, -7, 300, 65536 + 64}, 1, 256); },
+       [at](const RowLoops& l, uint8_t* b, const Case& c) {
+         l.colorKeyRows(at(b, c.dst), at(b, c.src[0]), c.width, c.rows, c.dst.stride,
+                        c.src[0].stride, c.weight);
+       }},
   };
 }
 
@@ -164,6 +178,12 @@ TEST_P(RowLoopsDifferential, EveryLoopGivesTheBytesOfItsPath) {
       c.weight = op.weight(rng);
       c.colour = rng();
       c.maskStep = rng() % 3 == 0 ? 1 : 3;
+      // Shown above a key, or below a time.
+      if (rng() % 2 == 0) {
+        c.low = 1 + static_cast<int>(rng() % 255);
+      } else {
+        c.high = static_cast<int>(rng() % 256);
+      }
       const size_t size = Place(rng, &c);
       const bool after = rng() % 2 == 0;
       qx_test::GuardedBlock tested(size, after, !after);
