@@ -48,6 +48,11 @@ using MaskKeyRowsFn = void (*)(BYTE* dst, const BYTE* src, const BYTE* mask, int
 using ColorKeyRowsFn = void (*)(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
                                 int srcStride, int alpha);
 
+// Area-weighted scaling of a whole rectangle, entered at its bottom rows.
+using BilinearRowsFn = void (*)(BYTE* dstRow, int dstStride, int width, int height,
+                                const BYTE* srcBottom, int srcStride, int srcWidth,
+                                int srcHeight);
+
 struct RowLoops {
   const char* name;
   CopyRowsFn copyRows;  // the MMX path's copy (FastBlt, whole-image blends)
@@ -60,6 +65,7 @@ struct RowLoops {
   MaskTimePlainFn maskTimePlain;
   MaskKeyRowsFn maskKeyRows;  // one path each
   ColorKeyRowsFn colorKeyRows;
+  BilinearRowsFn bilinearRows;
 };
 
 // The instruction sets with a table, in order of preference.
@@ -98,6 +104,12 @@ void MaskKeyRowsPlain(BYTE* dst, const BYTE* src, const BYTE* mask, int width, i
                       int high, int level);
 void ColorKeyRowsPlain(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
                        int srcStride, int alpha);
+void BilinearRowsPlain(BYTE* dstRow, int dstStride, int width, int height, const BYTE* srcBottom,
+                       int srcStride, int srcWidth, int srcHeight);
+// The same bytes with per-call column footprints, 32-bit sums and one
+// reciprocal a pixel; plain C, shared by the vector tables.
+void BilinearRowsTabled(BYTE* dstRow, int dstStride, int width, int height,
+                        const BYTE* srcBottom, int srcStride, int srcWidth, int srcHeight);
 void MaskTimeRowsMmx(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
                      int rows, int dstStride, int startStride, int endStride, int maskStride,
                      int time);

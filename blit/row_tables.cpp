@@ -15,7 +15,8 @@ const RowLoops kMmxLoops = {"mmx",
                             &MaskTimeRowsMmx,
                             &MaskTimeRowsPlain,
                             &MaskKeyRowsPlain,
-                            &ColorKeyRowsPlain};
+                            &ColorKeyRowsPlain,
+                            &BilinearRowsPlain};
 
 const RowLoops* rowLoops = &kMmxLoops;
 

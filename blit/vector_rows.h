@@ -221,7 +221,8 @@ struct VectorRows {
                     &MaskTime,
                     extra.maskTimePlain,
                     extra.maskKeyRows,
-                    extra.colorKeyRows};
+                    extra.colorKeyRows,
+                    &BilinearRowsTabled};
   }
 };
 

@@ -241,6 +241,43 @@ TEST_P(RowLoopsDifferential, FillsAgreeForEveryWeight) {
   }
 }
 
+// Scaling both ways at random ratios, exact 2:1 among them, now and then a
+// footprint of more than 65536 source pixels, and now and then a source and
+// destination in the same memory.
+TEST_P(RowLoopsDifferential, ScalingGivesTheBytesOfTheMmxTable) {
+  std::mt19937 rng(99);
+  auto pick = [&](int lo, int hi) { return lo + static_cast<int>(rng() % (hi - lo + 1)); };
+  for (int run = 0; run < 600; ++run) {
+    const bool huge = run % 50 == 0;
+    const int sw = huge ? pick(260, 400) : pick(1, 70), sh = huge ? pick(260, 300) : pick(1, 40);
+    const int dw = run % 5 == 0 ? std::max(1, sw / 2) : pick(1, 70);
+    const int dh = run % 5 == 0 ? std::max(1, sh / 2) : pick(1, 40);
+    const int srcStride = 3 * sw + pick(0, 5), dstStride = 3 * dw + pick(0, 5);
+    if (run % 7 == 3) {
+      // Destination and source rows in one block, as within one surface.
+      const int stride = std::max(srcStride, dstStride);
+      const int rows = std::max(sh, dh) + pick(0, 3);
+      std::vector<uint8_t> block(static_cast<size_t>(stride) * rows + 3 * 70);
+      for (uint8_t& b : block) b = static_cast<uint8_t>(rng());
+      const size_t at = static_cast<size_t>(pick(0, 3 * 70));
+      std::vector<uint8_t> expected = block;
+      qx::kMmxLoops.bilinearRows(expected.data() + at, stride, dw, dh, expected.data(), stride, sw, sh);
+      Loops().bilinearRows(block.data() + at, stride, dw, dh, block.data(), stride, sw, sh);
+      ASSERT_EQ(block, expected) << "run " << run << ", in one block: " << sw << "x" << sh << " to " << dw
+                                 << "x" << dh << " at " << at;
+      continue;
+    }
+    qx_test::GuardedBlock src(static_cast<size_t>(srcStride) * sh, true, false);
+    for (size_t i = 0; i < src.size(); ++i) src.data()[i] = static_cast<uint8_t>(rng());
+    std::vector<uint8_t> start(static_cast<size_t>(dstStride) * dh);
+    for (uint8_t& b : start) b = static_cast<uint8_t>(rng());
+    std::vector<uint8_t> expected = start, got = start;
+    qx::kMmxLoops.bilinearRows(expected.data(), dstStride, dw, dh, src.data(), srcStride, sw, sh);
+    Loops().bilinearRows(got.data(), dstStride, dw, dh, src.data(), srcStride, sw, sh);
+    ASSERT_EQ(got, expected) << "run " << run << ": " << sw << "x" << sh << " to " << dw << "x" << dh;
+  }
+}
+
 QX_EVERY_TABLE(RowLoopsDifferential);
 
 }  // namespace
