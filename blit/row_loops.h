@@ -53,6 +53,10 @@ using BilinearRowsFn = void (*)(BYTE* dstRow, int dstStride, int width, int heig
                                 const BYTE* srcBottom, int srcStride, int srcWidth,
                                 int srcHeight);
 
+// Hue and saturation revision of a rectangle in place, in double precision.
+using ReviseHsbFn = void (*)(BYTE* bottom, int width, int height, int stride, double hue,
+                             double saturation, bool absolute);
+
 struct RowLoops {
   const char* name;
   CopyRowsFn copyRows;  // the MMX path's copy (FastBlt, whole-image blends)
@@ -66,6 +70,7 @@ struct RowLoops {
   MaskKeyRowsFn maskKeyRows;  // one path each
   ColorKeyRowsFn colorKeyRows;
   BilinearRowsFn bilinearRows;
+  ReviseHsbFn reviseHsb;
 };
 
 // The instruction sets with a table, in order of preference.
@@ -110,6 +115,10 @@ void BilinearRowsPlain(BYTE* dstRow, int dstStride, int width, int height, const
 // reciprocal a pixel; plain C, shared by the vector tables.
 void BilinearRowsTabled(BYTE* dstRow, int dstStride, int width, int height,
                         const BYTE* srcBottom, int srcStride, int srcWidth, int srcHeight);
+void ReviseRowsX87(BYTE* bottom, int width, int height, int stride, double hue, double saturation,
+                   bool absolute);
+void ReviseRowsSse2(BYTE* bottom, int width, int height, int stride, double hue,
+                    double saturation, bool absolute);
 void MaskTimeRowsMmx(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
                      int rows, int dstStride, int startStride, int endStride, int maskStride,
                      int time);

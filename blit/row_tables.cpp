@@ -16,7 +16,8 @@ const RowLoops kMmxLoops = {"mmx",
                             &MaskTimeRowsPlain,
                             &MaskKeyRowsPlain,
                             &ColorKeyRowsPlain,
-                            &BilinearRowsPlain};
+                            &BilinearRowsPlain,
+                            &ReviseRowsX87};
 
 const RowLoops* rowLoops = &kMmxLoops;
 

@@ -222,7 +222,8 @@ struct VectorRows {
                     extra.maskTimePlain,
                     extra.maskKeyRows,
                     extra.colorKeyRows,
-                    &BilinearRowsTabled};
+                    &BilinearRowsTabled,
+                    &ReviseRowsSse2};
   }
 };
 
