@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "blit/blend_loops.h"
+#include "blit/blit_frame.h"
 #include "blit/clip.h"
 
 namespace {
@@ -57,14 +58,13 @@ void KeyRows8(BYTE* dst, const BYTE* src, int width, int height, int dstStride, 
 extern "C" void QX_API ColorKeyBlt2(DibSurface* dst, int x, int y, int width, int height,
                                     DibSurface* src, int srcX, int srcY, int alpha) {
   if (alpha == 0) return;
-  qx::SurfaceView d, s;
-  if (!qx::ViewSurface(dst, &d) || d.bitCount != 24) return;
-  if (!qx::ViewSurface(src, &s)) return;
-  qx::ClipEntry entries[2] = {qx::ClipEntryOf(d, x, y), qx::ClipEntryOf(s, srcX, srcY)};
-  if (!qx::ClipRects(&width, &height, entries, 2)) return;
-  if (width <= 0 || height <= 0) return;
-  BYTE* dp = qx::RowStart(d, entries[0].x, entries[0].y, height);
-  const BYTE* sp = qx::RowStart(s, entries[1].x, entries[1].y, height);
+  qx::BlitFrame<2> f;
+  if (!qx::OpenBlit(&f, width, height, {{dst, x, y}, {src, srcX, srcY}})) return;
+  const qx::SurfaceView &d = f.view[0], &s = f.view[1];
+  width = f.width;
+  height = f.height;
+  BYTE* dp = f.row[0];
+  const BYTE* sp = f.row[1];
   if (s.bitCount == 24)
     qx::rowLoops->colorKeyRows(dp, sp, width, height, d.stride, s.stride, alpha);
   else if (s.bitCount == 8)

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "blit/blend_loops.h"
+#include "blit/blit_frame.h"
 #include "blit/clip.h"
 
 namespace {
@@ -82,19 +83,16 @@ void KeyRows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int height
 template <class Shown>
 void MaskKeyFrame(DibSurface* dst, int x, int y, int width, int height, DibSurface* src, int srcX,
                   int srcY, DibSurface* mask, int maskX, int maskY, int level, Shown shown) {
-  qx::SurfaceView d, s, m;
-  if (!qx::ViewSurface(dst, &d) || d.bitCount != 24) return;
-  if (!qx::ViewSurface(src, &s) || !qx::ViewSurface(mask, &m)) return;
+  qx::BlitFrame<3> f;
+  if (!qx::OpenBlit(&f, width, height, {{dst, x, y}, {src, srcX, srcY}, {mask, maskX, maskY}}, 2))
+    return;
+  const qx::SurfaceView &d = f.view[0], &s = f.view[1], &m = f.view[2];
   // An 8-bit mask is one byte a pixel; any other is read 3 bytes a pixel.
-  const int maskStep = m.bitCount == 8 ? 1 : 3;
-  qx::ClipEntry entries[3] = {qx::ClipEntryOf(d, x, y), qx::ClipEntryOf(s, srcX, srcY),
-                              qx::ClipEntryOf(m, maskX, maskY)};
-  if (!qx::ClipRects(&width, &height, entries, 3)) return;
-  if (width <= 0 || height <= 0) return;
-  if (!qx::MaskReadsInside(m, entries[2].x, entries[2].y, width, height, maskStep)) return;
-  BYTE* dp = qx::RowStart(d, entries[0].x, entries[0].y, height);
-  const BYTE* sp = qx::RowStart(s, entries[1].x, entries[1].y, height);
-  const BYTE* mp = qx::RowStart(m, entries[2].x, entries[2].y, height);
+  const int maskStep = qx::MaskStep(m);
+  width = f.width;
+  height = f.height;
+  BYTE* dp = f.row[0];
+  const BYTE *sp = f.row[1], *mp = f.row[2];
   if (s.bitCount == 24) {
     // The test as a range of mask bytes, which the vector loops take.
     int low = 0, high = 255;

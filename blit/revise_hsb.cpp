@@ -1,6 +1,7 @@
 // Hue and saturation revision of a 24-bit rectangle in place, in double
 // precision: a hue turn (or a tint that sets hue and saturation outright) by
 // the hexcone HSV model, then a saturation raise or cut on the bytes.
+#include "blit/blit_frame.h"
 #include "blit/clip.h"
 #include "blit/revise_hsb_loops.h"
 #include "blit/row_loops.h"
@@ -8,13 +9,10 @@
 // brightness is accepted for the calling convention and has no effect.
 extern "C" void QX_API ReviseHSB(DibSurface* surface, int x, int y, int width, int height,
                                  double hue, double saturation, double brightness, int absolute) {
-  qx::SurfaceView view;
-  if (!qx::ViewSurface(surface, &view) || view.bitCount != 24) return;
-  qx::ClipEntry entry = qx::ClipEntryOf(view, x, y);
-  if (!qx::ClipRects(&width, &height, &entry, 1)) return;
-  if (width <= 0 || height <= 0) return;
-  qx::rowLoops->reviseHsb(qx::RowStart(view, entry.x, entry.y, height), width, height,
-                          view.stride, hue, saturation, absolute != 0);
+  qx::BlitFrame<1> f;
+  if (!qx::OpenBlit(&f, width, height, {{surface, x, y}})) return;
+  qx::rowLoops->reviseHsb(f.row[0], f.width, f.height, f.Stride(0), hue, saturation,
+                          absolute != 0);
 }
 
 // The loop of the MMX table: the library's own floating point, which on x87
