@@ -2,24 +2,23 @@
 //
 // The reader takes the header as the 40-byte BITMAPINFOHEADER, the colour
 // table from offset 54 and the pixel rows from bfOffBits (or straight after the
-// table when bfOffBits is 0). A file that is shorter than its headers promise,
-// or whose sizes do not fit, is refused with an all-zero record.
+// table when bfOffBits is 0). A file shorter than its headers promise loads,
+// the bytes it lacks zero; one without its 54 header bytes, or whose sizes do
+// not fit, is refused with an all-zero record.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "bitmap/bmp_read.h"
 #include "bitmap/surface.h"
 
 namespace {
 
-long FileLength(FILE* file) {
-  if (fseek(file, 0, SEEK_END) != 0) return -1;
-  const long length = ftell(file);
-  if (fseek(file, 0, SEEK_SET) != 0) return -1;
-  return length;
+size_t ReadFileAt(void* context, uint64_t offset, void* to, size_t bytes) {
+  FILE* file = static_cast<FILE*>(context);
+  if (offset > 0x7FFFFFFF || fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return 0;
+  return fread(to, 1, bytes, file);
 }
-
-bool ReadExactly(FILE* file, void* to, size_t bytes) { return fread(to, 1, bytes, file) == bytes; }
 
 }  // namespace
 
@@ -27,45 +26,9 @@ extern "C" int QX_API LoadBitmapData(const char* path, DibSurface* surface) {
   if (path == nullptr || surface == nullptr) return 0;
   FILE* file = fopen(path, "rb");
   if (file == nullptr) return 0;
-  memset(surface, 0, sizeof *surface);
-
-  BITMAPINFOHEADER header;
-  BITMAPINFO* info = nullptr;
-  BYTE* pixels = nullptr;
-  const long length = FileLength(file);
-  uint32_t size = 0;
-  bool ok = length >= 0 && ReadExactly(file, &surface->fileHeader, qx::kFileHeaderSize) &&
-            ReadExactly(file, &header, qx::kInfoHeaderSize) &&
-            qx::IsBmpFileHeader(surface->fileHeader) && qx::PixelBytesOf(header, &size);
-  if (ok) {
-    const uint32_t colors = NumOfPalletColors(&header);
-    const uint32_t tableEnd = qx::kFileHeaderSize + qx::kInfoHeaderSize + 4 * colors;
-    const uint32_t offBits = surface->fileHeader.bfOffBits;
-    const uint64_t pixelStart = offBits != 0 ? offBits : tableEnd;
-    ok = tableEnd <= static_cast<uint64_t>(length) &&
-         pixelStart + size <= static_cast<uint64_t>(length);
-    if (ok) {
-      info = static_cast<BITMAPINFO*>(malloc(qx::kInfoHeaderSize + 4 * colors));
-      pixels = static_cast<BYTE*>(malloc(size));
-      ok = info != nullptr && pixels != nullptr;
-    }
-    if (ok) {
-      memcpy(info, &header, qx::kInfoHeaderSize);
-      ok = ReadExactly(file, info->bmiColors, 4 * colors) &&
-           fseek(file, static_cast<long>(pixelStart), SEEK_SET) == 0 &&
-           ReadExactly(file, pixels, size);
-    }
-  }
+  const int result = qx::LoadBitmapFrom(qx::ByteSource{&ReadFileAt, file}, surface);
   fclose(file);
-  if (!ok) {
-    free(info);
-    free(pixels);
-    memset(surface, 0, sizeof *surface);
-    return 0;
-  }
-  surface->info = info;
-  surface->pixels = pixels;
-  return 1;
+  return result;
 }
 
 // Writes the record's file header as it stands, the 40-byte header, the colour

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "bitmap/bmp_read.h"
 #include "bitmap/surface.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -45,25 +46,18 @@ void ShowCreateFailure() {
 // (length 0) the caller vouches for it.
 int LoadFromImage(HDC model, const BYTE* image, size_t length, DibSurface* surface) {
   memset(surface, 0, sizeof *surface);
-  if (image == nullptr) return 0;
-  if (length != 0 && length < kFileHeaderSize + kInfoHeaderSize) return 0;
-  memcpy(&surface->fileHeader, image, kFileHeaderSize);
-  BITMAPINFOHEADER header;
-  memcpy(&header, image + kFileHeaderSize, kInfoHeaderSize);
-  // GDI makes no section without pixels: an image of width or height 0 is
-  // refused here, without the failure box.
-  uint32_t size = 0;
-  if (!IsBmpFileHeader(surface->fileHeader) || !PixelBytesOf(header, &size) || size == 0) {
+  DibImageLayout layout;
+  if (!CheckDibImage(image, length, &layout)) {
+    // An image of width or height 0 is refused here too, without the
+    // failure box: GDI makes no section without pixels.
     memset(surface, 0, sizeof *surface);
     return 0;
   }
-  const uint32_t colors = NumOfPalletColors(&header);
-  const uint32_t infoSize = kInfoHeaderSize + 4 * colors;
-  const uint64_t offBits = surface->fileHeader.bfOffBits;
-  if (length != 0 && (kFileHeaderSize + infoSize > length || offBits + size > length)) {
-    memset(surface, 0, sizeof *surface);
-    return 0;
-  }
+  surface->fileHeader = layout.fileHeader;
+  const uint32_t colors = layout.colors;
+  const uint32_t infoSize = layout.infoSize;
+  const uint32_t offBits = layout.offBits;
+  const uint32_t size = layout.pixelBytes;
   surface->info = static_cast<BITMAPINFO*>(malloc(infoSize));
   if (surface->info == nullptr) {
     memset(surface, 0, sizeof *surface);
@@ -155,29 +149,30 @@ extern "C" int QX_API BufferDIBSection(HDC dc, int width, int height, int bitCou
   return qx::AttachSurfaceDC(dc, surface);
 }
 
-// The header block handed out here is never released by the library.
+namespace {
+
+size_t ReadLowLevel(void* context, uint64_t offset, void* to, size_t bytes) {
+  const int file = *static_cast<const int*>(context);
+  if (offset > 0x7FFFFFFF ||
+      _lseek(file, static_cast<long>(offset), SEEK_SET) != static_cast<long>(offset))
+    return 0;
+  const int got = _read(file, to, static_cast<unsigned>(bytes));
+  return got > 0 ? static_cast<size_t>(got) : 0;
+}
+
+}  // namespace
+
+// The header block handed out here is never released by the library. A file
+// that ends inside the header or colour table gives the missing bytes zero.
 extern "C" int QX_API LoadBitmapInfo(const char* path, BITMAPINFO** info) {
   if (path == nullptr || info == nullptr) return 0;
-  const int file = _open(path, _O_RDONLY | _O_BINARY | _O_SEQUENTIAL);
+  int file = _open(path, _O_RDONLY | _O_BINARY | _O_SEQUENTIAL);
   if (file == -1) return 0;
-  BITMAPFILEHEADER fileHeader;
-  BITMAPINFOHEADER header;
-  int result = 0;
-  if (_read(file, &fileHeader, qx::kFileHeaderSize) == static_cast<int>(qx::kFileHeaderSize) &&
-      qx::IsBmpFileHeader(fileHeader) &&
-      _read(file, &header, qx::kInfoHeaderSize) == static_cast<int>(qx::kInfoHeaderSize)) {
-    const unsigned size = qx::kInfoHeaderSize + 4u * NumOfPalletColors(&header);
-    void* block = malloc(size);
-    if (block != nullptr && _lseek(file, qx::kFileHeaderSize, SEEK_SET) == 14 &&
-        _read(file, block, size) == static_cast<int>(size)) {
-      *info = static_cast<BITMAPINFO*>(block);
-      result = 1;
-    } else {
-      free(block);
-    }
-  }
+  BITMAPINFO* block = qx::ReadBitmapInfoFrom(qx::ByteSource{&ReadLowLevel, &file});
   _close(file);
-  return result;
+  if (block == nullptr) return 0;
+  *info = block;
+  return 1;
 }
 
 extern "C" HBITMAP QX_API LoadBitmapImage(const char* name) {

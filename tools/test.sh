@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test: the portable core natively under ASan and UBSan, then the
-# DLL's tests under Wine (one Xvfb display and wineserver for the whole run).
+# Runs every test: the portable core natively under ASan and UBSan, the fuzz
+# targets briefly, then the DLL's tests under Wine (one Xvfb display and
+# wineserver for the whole run), which also replay the seeds and the corpora
+# the fuzz run grew through the i686 build (fuzz/*_replay).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh

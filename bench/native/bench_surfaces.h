@@ -1,13 +1,16 @@
-// Heap surfaces and the MMX switch for the native benchmarks.
+// Surfaces and the MMX switch for the native benchmarks.
 #pragma once
 #include <stdlib.h>
 #include <string.h>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include "frame/mmx_switch.h"
 #include "qx_utility.h"
+#include "tests/support/surface_fixture.h"
 
 namespace qxbench {
 
@@ -19,22 +22,27 @@ inline const bool kAttached = (qx::OnProcessAttach(), true);
 // The two sizes every blitter is measured at.
 #define QX_BENCH_SIZES ->Args({640, 480})->Args({1920, 1080})
 
-inline void MakeSurface(DibSurface* s, int width, int height, int bitCount, unsigned seed) {
-  memset(s, 0, sizeof *s);
-  const int colors = bitCount == 8 ? 256 : 0;
-  s->fileHeader.bfType = 19778;
-  s->info = static_cast<BITMAPINFO*>(calloc(1, 40 + 4 * colors));
-  s->info->bmiHeader.biSize = 40;
-  s->info->bmiHeader.biWidth = width;
-  s->info->bmiHeader.biHeight = height;
-  s->info->bmiHeader.biPlanes = 1;
-  s->info->bmiHeader.biBitCount = static_cast<WORD>(bitCount);
-  const size_t bytes = static_cast<size_t>(BytesPerLine(&s->info->bmiHeader)) * height;
-  s->pixels = static_cast<BYTE*>(malloc(bytes));
+// A benchmark surface: the test fixture's record (no guards, plain heap rows),
+// usable wherever a DibSurface is; it releases its blocks itself.
+struct Surface : DibSurface {
+  Surface() : DibSurface{} {}
+  std::unique_ptr<qx_test::TestSurface> owner;
+};
+
+// Fills a surface with seeded bytes (the colour table from its first pixels).
+inline void MakeSurface(Surface* s, int width, int height, int bitCount, unsigned seed) {
+  qx_test::SurfaceSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.bitCount = bitCount;
+  spec.paletteColors = bitCount == 8 ? 256 : 0;
+  s->owner = std::make_unique<qx_test::TestSurface>(spec);
   unsigned v = seed;
-  for (size_t i = 0; i < bytes; ++i)
-    s->pixels[i] = static_cast<BYTE>((v = v * 1103515245u + 12345u) >> 16);
-  for (int i = 0; i < colors; ++i) memcpy(&s->info->bmiColors[i], &s->pixels[4 * i], 4);
+  BYTE* pixels = s->owner->Bytes();
+  for (size_t i = 0; i < s->owner->Size(); ++i)
+    pixels[i] = static_cast<BYTE>((v = v * 1103515245u + 12345u) >> 16);
+  for (int i = 0; i < s->owner->Colors(); ++i) memcpy(&s->owner->Color(i), &pixels[4 * i], 4);
+  *static_cast<DibSurface*>(s) = *s->owner->get();
 }
 
 // Reports megapixels per second for `pixels` pixels per iteration.

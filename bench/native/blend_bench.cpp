@@ -14,7 +14,7 @@ namespace {
 
 struct Images {
   int w, h;
-  DibSurface dst, a, b, mask;
+  qxbench::Surface dst, a, b, mask;
   Images(benchmark::State& state, int maskBits = 24)
       : w(static_cast<int>(state.range(0))), h(static_cast<int>(state.range(1))) {
     qxbench::MakeSurface(&dst, w, h, 24, 1);
@@ -22,13 +22,7 @@ struct Images {
     qxbench::MakeSurface(&b, w, h, 24, 3);
     qxbench::MakeSurface(&mask, w, h, maskBits, 4);
   }
-  ~Images() {
-    DeleteBitmapData(&dst);
-    DeleteBitmapData(&a);
-    DeleteBitmapData(&b);
-    DeleteBitmapData(&mask);
-    SetUsageMMX(1);
-  }
+  ~Images() { SetUsageMMX(1); }
   long long Pixels() const { return static_cast<long long>(w) * h; }
 };
 

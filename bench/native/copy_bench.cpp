@@ -9,32 +9,28 @@ namespace {
 
 void BM_Memcpy24(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  DibSurface a, b;
+  qxbench::Surface a, b;
   qxbench::MakeSurface(&a, w, h, 24, 1);
   qxbench::MakeSurface(&b, w, h, 24, 2);
   const size_t bytes = static_cast<size_t>(BytesPerLine(&a.info->bmiHeader)) * h;
   qxbench::Loop(state, static_cast<long long>(w) * h, [&] { memcpy(a.pixels, b.pixels, bytes); });
-  DeleteBitmapData(&a);
-  DeleteBitmapData(&b);
 }
 BENCHMARK(BM_Memcpy24) QX_BENCH_SIZES;
 
 void BM_CopyRows(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  DibSurface a, b;
+  qxbench::Surface a, b;
   qxbench::MakeSurface(&a, w, h, 24, 1);
   qxbench::MakeSurface(&b, w, h, 24, 2);
   const int stride = BytesPerLine(&a.info->bmiHeader);
   qxbench::Loop(state, static_cast<long long>(w) * h,
                 [&] { qx::CopyRows(a.pixels, b.pixels, w, h, stride, stride); });
-  DeleteBitmapData(&a);
-  DeleteBitmapData(&b);
 }
 BENCHMARK(BM_CopyRows) QX_BENCH_SIZES;
 
 void BM_PixmanSrc24(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  DibSurface a, b;
+  qxbench::Surface a, b;
   qxbench::MakeSurface(&a, w, h, 24, 1);
   qxbench::MakeSurface(&b, w, h, 24, 2);
   pixman_image_t* dst = qxbench::Wrap(a, PIXMAN_r8g8b8);
@@ -44,8 +40,6 @@ void BM_PixmanSrc24(benchmark::State& state) {
   });
   pixman_image_unref(dst);
   pixman_image_unref(src);
-  DeleteBitmapData(&a);
-  DeleteBitmapData(&b);
 }
 BENCHMARK(BM_PixmanSrc24) QX_BENCH_SIZES;
 

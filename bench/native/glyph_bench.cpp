@@ -24,7 +24,7 @@ std::vector<uint8_t> Coverage(int w, int h, int top) {
 
 void BM_PaintGlyphGray8(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  DibSurface a;
+  qxbench::Surface a;
   qxbench::MakeSurface(&a, w, h, 24, 1);
   qx::SurfaceView view;
   qx::ViewSurface(&a, &view);
@@ -33,13 +33,12 @@ void BM_PaintGlyphGray8(benchmark::State& state) {
                                 static_cast<uint32_t>(w), static_cast<uint32_t>(h)};
   qxbench::Loop(state, static_cast<long long>(w) * h,
                 [&] { qx::PaintGlyph(view, 0, 0, glyph, RGB(250, 240, 10)); });
-  DeleteBitmapData(&a);
 }
 BENCHMARK(BM_PaintGlyphGray8) QX_BENCH_SIZES;
 
 void BM_PixmanOverA8(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  DibSurface a;
+  qxbench::Surface a;
   qxbench::MakeSurface(&a, w, h, 24, 1);
   std::vector<uint8_t> levels = Coverage(w, h, 255);
   pixman_image_t* dst = qxbench::Wrap(a, PIXMAN_r8g8b8);
@@ -53,7 +52,6 @@ void BM_PixmanOverA8(benchmark::State& state) {
   pixman_image_unref(solid);
   pixman_image_unref(mask);
   pixman_image_unref(dst);
-  DeleteBitmapData(&a);
 }
 BENCHMARK(BM_PixmanOverA8) QX_BENCH_SIZES;
 

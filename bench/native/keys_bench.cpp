@@ -16,7 +16,7 @@
 namespace {
 
 struct Pair {
-  DibSurface dst, src, mask;
+  qxbench::Surface dst, src, mask;
   int w, h, stride;
   Pair(int width, int height) : w(width), h(height) {
     qxbench::MakeSurface(&dst, w, h, 24, 1);
@@ -32,11 +32,6 @@ struct Pair {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         if ((x + 7 * y) % 64 < 16) memset(src.pixels + y * stride + 3 * x, 0, 3);
-  }
-  ~Pair() {
-    DeleteBitmapData(&dst);
-    DeleteBitmapData(&src);
-    DeleteBitmapData(&mask);
   }
 };
 
@@ -137,15 +132,11 @@ BENCHMARK(BM_PixmanOverKeyedHalf) QX_BENCH_SIZES;
 
 // Scaling: a source twice the size in each direction into the benchmark size.
 struct Halving {
-  DibSurface dst, src;
+  qxbench::Surface dst, src;
   int w, h;
   Halving(int width, int height) : w(width), h(height) {
     qxbench::MakeSurface(&dst, w, h, 24, 1);
     qxbench::MakeSurface(&src, 2 * w, 2 * h, 24, 2);
-  }
-  ~Halving() {
-    DeleteBitmapData(&dst);
-    DeleteBitmapData(&src);
   }
 };
 
@@ -160,11 +151,10 @@ BENCHMARK(BM_BilinearBltHalve) QX_BENCH_SIZES;
 void BM_BilinearBltDouble(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   Halving s(w / 2, h / 2);
-  DibSurface big;
+  qxbench::Surface big;
   qxbench::MakeSurface(&big, w, h, 24, 5);
   qxbench::Loop(state, static_cast<long long>(w) * h,
                 [&] { BilinearBlt(&big, 0, 0, w, h, &s.dst, 0, 0, w / 2, h / 2); });
-  DeleteBitmapData(&big);
 }
 BENCHMARK(BM_BilinearBltDouble) QX_BENCH_SIZES;
 

@@ -8,6 +8,7 @@
 #include "qx_utility.h"
 #include "tests/particle/core/particle_model.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/surface_fixture.h"
 
 namespace {
 
@@ -50,16 +51,12 @@ TEST_F(ShapesDll, ExportsSitOnTheirOrdinals) {
 
 TEST_F(ShapesDll, EllipseFillsAFourByFourBox) {
   QX_PROC(ColorEllipse);
-  DibSurface s;
-  qxtest::MakeHeapSurface(&s, 4, 4, 24, 3);
-  memset(s.pixels, 0, 48);
-  ColorEllipse(&s, 0, 0, 4, 4, RGB(255, 255, 255), nullptr, 0, 0, 256);
+  qx_test::TestSurface s(qx_test::Guarded(4, 4));
+  ColorEllipse(s.get(), 0, 0, 4, 4, RGB(255, 255, 255), nullptr, 0, 0, 256);
   const char* expected[4] = {".##.", "####", "####", ".##."};
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x)
-      EXPECT_EQ(s.pixels[(3 - y) * 12 + 3 * x] == 255, expected[y][x] == '#') << x << "," << y;
-  free(s.info);
-  free(s.pixels);
+      EXPECT_EQ(s.Pixel(x, y)[0] == 255, expected[y][x] == '#') << x << "," << y;
 }
 
 // The DLL draws from msvcrt's rand in its fixed order: seeding the shared

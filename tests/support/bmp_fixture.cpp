@@ -4,6 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <filesystem>
+#include <system_error>
+
 #ifdef _WIN32
 #include <process.h>
 #define QX_GETPID _getpid
@@ -86,31 +89,38 @@ bool FileExists(const std::string& path) {
   return true;
 }
 
-std::string TempPath(const std::string& name) {
-  static int counter = 0;
-#ifdef _WIN32
-  const char* dir = getenv("TEMP");
-  const std::string sep = "\\";
-#else
-  const char* dir = getenv("TMPDIR");
-  const std::string sep = "/";
-#endif
-  std::string base = dir != nullptr ? dir : (sep == "/" ? "/tmp" : ".");
-  return base + sep + "qx_" + std::to_string(QX_GETPID()) + "_" + std::to_string(++counter) + "_" +
-         name;
-}
+namespace {
 
-void MakeHeapSurface(DibSurface* surface, int width, int height, int bitCount, uint32_t seed) {
-  BmpImage image = BmpImage::Make(width, height, bitCount, seed);
-  memset(surface, 0, sizeof *surface);
-  surface->fileHeader = image.file;
-  const size_t infoSize = 40 + 4 * image.colors.size();
-  surface->info = static_cast<BITMAPINFO*>(malloc(infoSize));
-  memcpy(surface->info, &image.info, 40);
-  if (!image.colors.empty())
-    memcpy(surface->info->bmiColors, image.colors.data(), 4 * image.colors.size());
-  surface->pixels = static_cast<BYTE*>(malloc(image.pixels.size()));
-  memcpy(surface->pixels, image.pixels.data(), image.pixels.size());
+// One folder under the system's temporary folder for the whole run, made on
+// first use and removed with everything in it when the program ends.
+class RunFolder {
+ public:
+  RunFolder() {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path_ = (error ? std::filesystem::path(".") : base) /
+              ("qx_" + std::to_string(QX_GETPID()) + "_" + std::to_string(attempt));
+      if (std::filesystem::create_directory(path_, error)) return;
+    }
+    abort();
+  }
+  ~RunFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+std::string TempPath(const std::string& name) {
+  static RunFolder folder;
+  static int counter = 0;
+  return (folder.path() / (std::to_string(++counter) + "_" + name)).string();
 }
 
 bool IsAllZero(const DibSurface& surface) {

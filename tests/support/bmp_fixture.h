@@ -28,12 +28,9 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
-// A fresh path under the system's temporary folder, unique to this process.
+// A fresh path in this run's own temporary folder, which is removed with
+// everything in it when the program ends.
 std::string TempPath(const std::string& name);
-
-// A heap-backed surface (no bitmap, no dc), filled with a seeded pattern; the
-// caller releases it with DeleteBitmapData.
-void MakeHeapSurface(DibSurface* surface, int width, int height, int bitCount, uint32_t seed);
 
 bool IsAllZero(const DibSurface& surface);
 

@@ -72,6 +72,13 @@ uint8_t SeedByte(uint32_t seed, uint32_t index) {
   return static_cast<uint8_t>(v);
 }
 
+SurfaceSpec EitherGuard(int width, int height, int bitCount, int paletteColors) {
+  static uint32_t made = 0;
+  SurfaceSpec spec = Guarded(width, height, (SeedByte(0x51DE, made++) & 1) != 0, bitCount);
+  spec.paletteColors = paletteColors;
+  return spec;
+}
+
 GuardedBlock::GuardedBlock(size_t size, bool guardAfter, bool guardBefore) : size_(size) {
   if (!guardAfter && !guardBefore) {
     data_ = static_cast<uint8_t*>(malloc(size ? size : 1));

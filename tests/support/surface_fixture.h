@@ -45,6 +45,11 @@ inline SurfaceSpec Guarded(int width, int height, bool before = false, int bitCo
   return spec;
 }
 
+// A spec guarded on one side, the side taken from a fixed pseudo-random
+// sequence: surfaces made in a loop each meet both guards over the loop's
+// rounds, whatever their number per round.
+SurfaceSpec EitherGuard(int width, int height, int bitCount = 24, int paletteColors = -1);
+
 // A block of `size` bytes placed flush against no-access pages as asked.
 // Without guards it is a plain heap block of exactly `size` bytes (which
 // AddressSanitizer guards natively).

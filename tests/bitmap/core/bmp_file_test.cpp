@@ -122,10 +122,8 @@ TEST_F(BmpFile, RefusedFilesLeaveAnAllZeroRecord) {
       {"huge height", [](BmpImage& i) { i.info.biHeight = 0x7FFFFFFF; }, 0},
       {"stride product wraps", [](BmpImage& i) { i.info.biWidth = 0x20000000; }, 0},
       {"size past 2 GiB", [](BmpImage& i) { i.info.biWidth = 40000; i.info.biHeight = 40000; }, 0},
-      {"pixels cut short", [](BmpImage&) {}, 1},
-      {"offset past the end", [](BmpImage& i) { i.file.bfOffBits = 1000; }, 0},
-      {"colour table cut", [](BmpImage& i) { i.info.biClrUsed = 300; }, 0},
       {"headers only half there", [](BmpImage&) {}, 100},
+      {"info header one byte short", [](BmpImage&) {}, 81},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,6 +136,50 @@ TEST_F(BmpFile, RefusedFilesLeaveAnAllZeroRecord) {
     memset(&surface_, 0xAB, sizeof surface_);  // overwritten, not released
     EXPECT_EQ(LoadBitmapData(path.c_str(), &surface_), 0);
     EXPECT_TRUE(qxtest::IsAllZero(surface_));
+  }
+}
+
+// A file shorter than its headers promise loads; the bytes it lacks are zero.
+TEST_F(BmpFile, ShortFilesLoadWithTheMissingBytesZero) {
+  struct Case {
+    const char* name;
+    int bits;
+    void (*edit)(BmpImage&);
+    size_t cut;  // bytes removed from the end
+  } cases[] = {
+      {"last row without its padding", 24, [](BmpImage&) {}, 2},
+      {"last row and a half missing", 24, [](BmpImage&) {}, 30},
+      {"only the headers", 24, [](BmpImage&) {}, 80},
+      {"offset past the end", 24, [](BmpImage& i) { i.file.bfOffBits = 1000; }, 0},
+      {"zero offset, pixels cut", 24, [](BmpImage& i) { i.file.bfOffBits = 0; }, 7},
+      {"colour table cut", 8, [](BmpImage&) {}, 24 + 4 * 200},
+      {"table longer than the file", 8, [](BmpImage& i) { i.info.biClrUsed = 300; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BmpImage image = BmpImage::Make(6, 4, c.bits, 2);
+    c.edit(image);
+    const std::vector<uint8_t> full = image.Bytes();
+    std::vector<uint8_t> bytes = full;
+    bytes.resize(bytes.size() - c.cut);
+    const std::string path = qxtest::TempPath("short.bmp");
+    qxtest::WriteFile(path, bytes);
+    ASSERT_EQ(LoadBitmapData(path.c_str(), &surface_), 1);
+    const BITMAPINFOHEADER& h = surface_.info->bmiHeader;
+    EXPECT_EQ(memcmp(&h, &image.info, 40), 0);
+    // What the file holds, then zero: the colour table from offset 54 and the
+    // rows from bfOffBits (or after the table).
+    const uint32_t colors = NumOfPalletColors(&h);
+    const size_t rows = static_cast<size_t>(BytesPerLine(&h)) * h.biHeight;
+    const size_t offBits = image.file.bfOffBits != 0 ? image.file.bfOffBits : 54 + 4 * colors;
+    const BYTE* table = reinterpret_cast<const BYTE*>(surface_.info->bmiColors);
+    for (size_t i = 0; i < 4 * colors; ++i)
+      ASSERT_EQ(table[i], 54 + i < bytes.size() ? bytes[54 + i] : 0) << "table byte " << i;
+    for (size_t i = 0; i < rows; ++i)
+      ASSERT_EQ(surface_.pixels[i], offBits + i < bytes.size() ? bytes[offBits + i] : 0)
+          << "pixel byte " << i;
+    DeleteBitmapData(&surface_);
+    remove(path.c_str());
   }
 }
 
@@ -160,7 +202,9 @@ TEST_F(BmpFile, SaveRefusesUnmarkedRecordsAndCreatesNoFile) {
 }
 
 TEST_F(BmpFile, DeleteTwiceDoesNothingTheSecondTime) {
-  qxtest::MakeHeapSurface(&surface_, 3, 3, 24, 1);
+  const std::string path = qxtest::TempPath("twice.bmp");
+  qxtest::WriteFile(path, BmpImage::Make(3, 3, 24, 1).Bytes());
+  ASSERT_EQ(LoadBitmapData(path.c_str(), &surface_), 1);
   EXPECT_EQ(DeleteBitmapData(&surface_), 0);
   EXPECT_TRUE(qxtest::IsAllZero(surface_));
   EXPECT_EQ(DeleteBitmapData(&surface_), 0);

@@ -331,6 +331,31 @@ TEST_F(DibSection, HeaderAndTableOfAFile) {
   EXPECT_EQ(untouched, reinterpret_cast<BITMAPINFO*>(0x1234));
 }
 
+// A file that ends inside the header or the colour table still gives its
+// block, with the bytes it lacks zero; one without a whole file header is
+// refused.
+TEST_F(DibSection, HeaderOfAShortFile) {
+  const std::vector<uint8_t> bytes = BmpImage::Make(3, 2, 8, 6).Bytes();
+  for (size_t length : {size_t{20}, size_t{53}, size_t{54}, size_t{54 + 4 * 100 + 2}}) {
+    SCOPED_TRACE(length);
+    const std::string path = qxtest::TempPath("short.bmp");
+    qxtest::WriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + length));
+    BITMAPINFO* info = nullptr;
+    ASSERT_EQ(LoadBitmapInfo(path.c_str(), &info), 1);
+    // A header cut before biBitCount reads as 0 bits: no colour table.
+    const size_t size = length < 30 ? 40 : 1064;
+    const BYTE* got = reinterpret_cast<const BYTE*>(info);
+    for (size_t i = 0; i < size; ++i)
+      ASSERT_EQ(got[i], 14 + i < length ? bytes[14 + i] : 0) << i;
+    free(info);
+  }
+  const std::string path = qxtest::TempPath("cut.bmp");
+  qxtest::WriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 13));
+  BITMAPINFO* untouched = reinterpret_cast<BITMAPINFO*>(0x1234);
+  EXPECT_EQ(LoadBitmapInfo(path.c_str(), &untouched), 0);
+  EXPECT_EQ(untouched, reinterpret_cast<BITMAPINFO*>(0x1234));
+}
+
 struct ImageCall {
   HINSTANCE module;
   std::string name;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "qx_utility.h"
+#include "tests/support/surface_fixture.h"
 
 namespace blendtest {
 
@@ -55,35 +56,25 @@ inline int TimeMmxWeight(int m, int64_t time) {
 
 // ---- Surfaces ------------------------------------------------------------
 
-// A heap record whose info block holds exactly `colors` table entries and whose
-// pixel buffer is exactly stride x height bytes, so the sanitizers see any
-// access beyond either.
+// A record whose info block holds exactly `colors` table entries and whose
+// pixel rows sit against a no-access page on one side or the other
+// (qx_test::EitherGuard), so any access beyond either faults or is reported.
 class Surface {
  public:
   Surface(int width, int height, int bitCount, std::mt19937& rng, int colors = -1)
-      : width_(width), height_(height), bits_(bitCount) {
-    memset(&s_, 0, sizeof s_);
-    const int table = colors >= 0 ? colors : bitCount <= 8 ? (1 << bitCount) : 0;
-    s_.fileHeader.bfType = 19778;
-    s_.info = static_cast<BITMAPINFO*>(calloc(1, 40 + 4 * static_cast<size_t>(table)));
-    BITMAPINFOHEADER& h = s_.info->bmiHeader;
-    h.biSize = 40;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = static_cast<WORD>(bitCount);
-    h.biClrUsed = static_cast<DWORD>(colors >= 0 ? colors : 0);
-    stride_ = static_cast<int>(((int64_t{width} * bitCount + 31) >> 3) & ~3);
-    s_.pixels = static_cast<BYTE*>(malloc(Size()));
+      : width_(width),
+        height_(height),
+        bits_(bitCount),
+        fx_(qx_test::EitherGuard(width, height, bitCount, colors)),
+        s_(*fx_.get()) {
+    const int table = fx_.Colors();
+    s_.info->bmiHeader.biClrUsed = static_cast<DWORD>(colors >= 0 ? colors : 0);
+    stride_ = fx_.Stride();
     for (size_t i = 0; i < Size(); ++i) s_.pixels[i] = static_cast<BYTE>(rng());
     for (int i = 0; i < table; ++i) {
       const uint32_t v = rng();
       memcpy(&s_.info->bmiColors[i], &v, 4);
     }
-  }
-  ~Surface() {
-    free(s_.info);
-    free(s_.pixels);
   }
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
@@ -145,8 +136,9 @@ class Surface {
   }
 
  private:
-  DibSurface s_;
   int width_, height_, bits_, stride_;
+  qx_test::TestSurface fx_;
+  DibSurface& s_;
 };
 
 // ---- Clipping as coverage --------------------------------------------------

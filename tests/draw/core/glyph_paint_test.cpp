@@ -7,28 +7,24 @@
 #include <vector>
 
 #include "tests/draw/core/glyph_model.h"
-#include "tests/support/bmp_fixture.h"
+#include "tests/support/surface_fixture.h"
 
 namespace {
 
 using glyphtest::Glyph;
 
-// A patterned 24-bit heap surface; 7 pixels wide so each row has 3 bytes of
-// padding that must never change.
+// A patterned 24-bit surface, guarded on one side; 7 pixels wide so each row
+// has 3 bytes of padding that must never change.
 struct Surface {
-  DibSurface s{};
+  qx_test::TestSurface fx;
   qx::SurfaceView view{};
-  Surface(int w, int h, int bitCount = 24, uint32_t seed = 5) {
-    qxtest::MakeHeapSurface(&s, w, h, bitCount, seed);
-    EXPECT_TRUE(qx::ViewSurface(&s, &view));
+  Surface(int w, int h, int bitCount = 24, uint32_t seed = 5)
+      : fx(qx_test::EitherGuard(w, h, bitCount)) {
+    fx.FillRandom(seed);
+    EXPECT_TRUE(qx::ViewSurface(fx.get(), &view));
   }
-  ~Surface() { DeleteBitmapData(&s); }
-  std::vector<uint8_t> Bytes() const {
-    return std::vector<uint8_t>(view.pixels, view.pixels + view.stride * view.height);
-  }
-  void Fill(uint8_t value) {
-    std::fill(view.pixels, view.pixels + view.stride * view.height, value);
-  }
+  std::vector<uint8_t> Bytes() const { return fx.Snapshot(); }
+  void Fill(uint8_t value) { fx.Fill(value); }
 };
 
 bool Paint(const Surface& surface, const Glyph& g, const std::vector<uint8_t>& bits, long long left,
@@ -63,6 +59,11 @@ const Placement kPlacements[] = {
     {"far left", 5, 4, -(1LL << 40), 0, false},
     {"far right", 5, 4, 1LL << 40, 0, false},
     {"int minimum", 5, 4, INT_MIN, INT_MIN, false},
+    {"int maximum", 5, 4, INT_MAX, INT_MAX, false},
+    {"int minimum column, inside rows", 5, 4, INT_MIN, 1, false},
+    {"inside columns, int maximum row", 5, 4, 1, INT_MAX, false},
+    {"past the bottom edge", 5, 4, 2, 7, false},
+    {"last row only", 5, 4, 2, 5, true},
 };
 
 TEST(PaintGlyph, PlacementsAndFormatsMatchModel) {

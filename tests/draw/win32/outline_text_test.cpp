@@ -40,6 +40,7 @@ void AddDotFont(ScriptedFont& font) {
   AddDot(font, 0x93, 4);
   AddDot(font, kKanji, 12);
   AddDot(font, ' ', 4);
+  AddDot(font, 0, 6);
   font.glyphs[' '].noInk = true;  // measured, but the glyph request gives size 0
 }
 
@@ -73,7 +74,7 @@ struct LayoutCase {
 const RECT kRect = {2, 3, 40, 45};
 const UINT kBreak = DT_WORDBREAK;
 
-// tmHeight 10; widths a 5, b 7, W 50, LF 3, CR 2, kanji 12, space 4 (no ink).
+// tmHeight 10; widths a 5, b 7, W 50, LF 3, CR 2, kanji 12, space 4 (no ink), NUL 6.
 // clang-format off
 const LayoutCase kLayouts[] = {
     {"length 0", "ab", 0, kRect, 0, 0, 0, {}, 10},
@@ -125,7 +126,12 @@ const LayoutCase kLayouts[] = {
      {{kKanji, 2, 3}, {'a', 14, 3}}, 10},
     {"lead byte at the last counted byte", "a\x93\xfa", 2, kRect, 0, 0, 0,
      {{'a', 2, 3}, {0x93, 7, 3}}, 10},
-    {"length past the string", "ab", 50, kRect, 0, 0, 0, {{'a', 2, 3}, {'b', 7, 3}}, 10},
+    {"counted NULs are drawn", std::string("a\0b", 3), 3, kRect, 0, 0, 0,
+     {{'a', 2, 3}, {0, 7, 3}, {'b', 13, 3}}, 10},
+    {"counted bytes past the NUL", std::string("ab\0\0a", 5), 5, kRect, kBreak, 0, 0,
+     {{'a', 2, 3}, {'b', 7, 3}, {0, 14, 3}, {0, 20, 3}, {'a', 26, 3}}, 10},
+    {"-1 stops at the NUL", std::string("ab\0a", 4), -1, kRect, 0, 0, 0,
+     {{'a', 2, 3}, {'b', 7, 3}}, 10},
     {"starting off the surface", "ab", -1, {-5, 0, 40, 45}, 0, 0, 0,
      {{'a', -5, 0}, {'b', 0, 0}}, 10},
 };

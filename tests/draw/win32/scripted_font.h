@@ -11,7 +11,7 @@
 #include "platform/gdi.h"
 #include "platform/override.h"
 #include "tests/draw/core/glyph_model.h"
-#include "tests/support/bmp_fixture.h"
+#include "tests/support/surface_fixture.h"
 
 namespace fonttest {
 
@@ -121,26 +121,19 @@ class ScriptedFont {
   qx::ScopedOverride<decltype(qx::GdiApi::GetTextColor)> color_;
 };
 
-// A patterned heap surface that the scripted font's calls accept as its dc.
+// A patterned surface, guarded on one side, that the scripted font's calls
+// accept as its dc.
 struct TextSurface {
-  DibSurface s{};
-  TextSurface(const ScriptedFont& font, int w, int h, int bitCount = 24, uint32_t seed = 3) {
-    qxtest::MakeHeapSurface(&s, w, h, bitCount, seed);
+  qx_test::TestSurface fx;
+  DibSurface& s;
+  TextSurface(const ScriptedFont& font, int w, int h, int bitCount = 24, uint32_t seed = 3)
+      : fx(qx_test::EitherGuard(w, h, bitCount)), s(*fx.get()) {
+    fx.FillRandom(seed);
     s.dc = font.dc;
   }
-  ~TextSurface() {
-    s.dc = nullptr;  // not a real context
-    DeleteBitmapData(&s);
-  }
-  int Stride() const {
-    return (s.info->bmiHeader.biWidth * s.info->bmiHeader.biBitCount + 31) / 32 * 4;
-  }
-  std::vector<uint8_t> Bytes() const {
-    return std::vector<uint8_t>(s.pixels, s.pixels + Stride() * s.info->bmiHeader.biHeight);
-  }
-  void Fill(uint8_t v) {
-    memset(s.pixels, v, static_cast<size_t>(Stride()) * s.info->bmiHeader.biHeight);
-  }
+  int Stride() const { return fx.Stride(); }
+  std::vector<uint8_t> Bytes() const { return fx.Snapshot(); }
+  void Fill(uint8_t v) { fx.Fill(v); }
 };
 
 }  // namespace fonttest

@@ -3,6 +3,7 @@
 #include <string.h>
 #include <time.h>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "draw/ellipse_fill.h"
 #include "qx_utility.h"
 #include "tests/particle/core/particle_model.h"
-#include "tests/support/bmp_fixture.h"
 #include "tests/support/surface_fixture.h"
 
 namespace {
@@ -364,11 +364,11 @@ TEST_F(Particles, NullSetsAreIgnored) {
   EXPECT_EQ(ptc_Move(10, nullptr), 0);
   ptc_AutoPos(nullptr, 0, 0, 10, 10);
   ptc_UserPos(nullptr, 1, 1);
-  DibSurface dest;
-  qxtest::MakeHeapSurface(&dest, 8, 8, 24, 1);
-  ptc_RenderColorParticle(&dest, nullptr, 0, nullptr, 1);
-  ptc_RenderImageParticle(nullptr, &dest, 0, 0, &dest, 0, 0, nullptr, 0, 0, 1);
-  DeleteBitmapData(&dest);
+  qx_test::TestSurface dest(8, 8, 24, 1);
+  const std::vector<uint8_t> before = dest.Snapshot();
+  ptc_RenderColorParticle(dest.get(), nullptr, 0, nullptr, 1);
+  ptc_RenderImageParticle(nullptr, dest.get(), 0, 0, dest.get(), 0, 0, nullptr, 0, 0, 1);
+  EXPECT_EQ(dest.Snapshot(), before);
 }
 
 // The renderers draw each live particle as the ellipse call with the
@@ -385,37 +385,36 @@ TEST_F(Particles, RenderersDrawThroughTheEllipseFills) {
 
   for (int fade : {0, 1}) {
     SCOPED_TRACE(fade);
-    DibSurface got, want, source, mask;
-    qxtest::MakeHeapSurface(&got, 40, 36, 24, 1);
-    qxtest::MakeHeapSurface(&want, 40, 36, 24, 1);
-    qxtest::MakeHeapSurface(&source, 44, 40, 24, 2);
-    qxtest::MakeHeapSurface(&mask, 44, 40, 24, 3);
-    const size_t bytes = 36 * 120;
+    using qx_test::EitherGuard;
+    qx_test::TestSurface got(EitherGuard(40, 36)), want(EitherGuard(40, 36)),
+        source(EitherGuard(44, 40)), mask(EitherGuard(44, 40)), blank(EitherGuard(40, 36));
+    got.FillRandom(1);
+    want.FillRandom(1);
+    blank.FillRandom(1);
+    source.FillRandom(2);
+    mask.FillRandom(3);
 
-    ptc_RenderImageParticle(set.get(), &got, 1, -2, &source, 3, 4, &mask, 5, 6, fade);
+    ptc_RenderImageParticle(set.get(), got.get(), 1, -2, source.get(), 3, 4, mask.get(), 5, 6, fade);
     for (int i = 0; i < 2; ++i) {
       const int s = p[i].size;
       const int strength = fade ? static_cast<int>(p[i].life) : 256;
-      ImageEllipse(&want, static_cast<int>(p[i].x) - s + 1, static_cast<int>(p[i].y) - s - 2, 2 * s,
-                   2 * s, &source, p[i].homeX - s + 3, p[i].homeY - s + 4, &mask,
+      ImageEllipse(want.get(), static_cast<int>(p[i].x) - s + 1, static_cast<int>(p[i].y) - s - 2,
+                   2 * s, 2 * s, source.get(), p[i].homeX - s + 3, p[i].homeY - s + 4, mask.get(),
                    p[i].homeX - s + 5, p[i].homeY - s + 6, strength);
     }
-    EXPECT_EQ(memcmp(got.pixels, want.pixels, bytes), 0);
+    EXPECT_EQ(got.Snapshot(), want.Snapshot());
 
-    ptc_RenderColorParticle(&got, set.get(), RGB(250, 10, 90), &mask, fade);
+    ptc_RenderColorParticle(got.get(), set.get(), RGB(250, 10, 90), mask.get(), fade);
     for (int i = 0; i < 2; ++i) {
       const int s = p[i].size;
       // With fade off the colour renderer draws at full strength.
       const int strength = fade ? static_cast<int>(p[i].life) : 256;
-      ColorEllipse(&want, static_cast<int>(p[i].x) - s, static_cast<int>(p[i].y) - s, 2 * s, 2 * s,
-                   RGB(250, 10, 90), &mask, p[i].homeX - s, p[i].homeY - s, strength);
+      ColorEllipse(want.get(), static_cast<int>(p[i].x) - s, static_cast<int>(p[i].y) - s, 2 * s,
+                   2 * s, RGB(250, 10, 90), mask.get(), p[i].homeX - s, p[i].homeY - s, strength);
     }
-    EXPECT_EQ(memcmp(got.pixels, want.pixels, bytes), 0);
+    EXPECT_EQ(got.Snapshot(), want.Snapshot());
 
-    DibSurface blank;
-    qxtest::MakeHeapSurface(&blank, 40, 36, 24, 1);
-    EXPECT_NE(memcmp(got.pixels, blank.pixels, bytes), 0);  // something was drawn
-    for (DibSurface* s : {&got, &want, &source, &mask, &blank}) DeleteBitmapData(s);
+    EXPECT_NE(got.Snapshot(), blank.Snapshot());  // something was drawn
   }
 }
 
@@ -423,17 +422,13 @@ TEST_F(Particles, RenderersDrawThroughTheEllipseFills) {
 TEST_F(Particles, FadeIsTheRemainingLife) {
   SetPtr set = PointSet(1);
   set->particles[0] = Particle{2, 4, 4, 0, 0, 128, 0, 4, 4, 0};
-  DibSurface dest, source;
-  qxtest::MakeHeapSurface(&dest, 8, 8, 24, 1);
-  qxtest::MakeHeapSurface(&source, 8, 8, 24, 1);
-  memset(dest.pixels, 0, 8 * 24);
-  memset(source.pixels, 200, 8 * 24);
-  ptc_RenderImageParticle(set.get(), &dest, 0, 0, &source, 0, 0, nullptr, 0, 0, 1);
-  EXPECT_EQ(dest.pixels[4 * 24 + 3 * 3], 100);  // memory row 4, column 3
-  ptc_RenderImageParticle(set.get(), &dest, 0, 0, &source, 0, 0, nullptr, 0, 0, 0);
-  EXPECT_EQ(dest.pixels[4 * 24 + 3 * 3], 200);
-  DeleteBitmapData(&dest);
-  DeleteBitmapData(&source);
+  qx_test::TestSurface dest(qx_test::Guarded(8, 8)), source(qx_test::Guarded(8, 8, true));
+  dest.Fill(0);
+  source.Fill(200);
+  ptc_RenderImageParticle(set.get(), dest.get(), 0, 0, source.get(), 0, 0, nullptr, 0, 0, 1);
+  EXPECT_EQ(dest.Bytes()[4 * 24 + 3 * 3], 100);  // memory row 4, column 3
+  ptc_RenderImageParticle(set.get(), dest.get(), 0, 0, source.get(), 0, 0, nullptr, 0, 0, 0);
+  EXPECT_EQ(dest.Bytes()[4 * 24 + 3 * 3], 200);
 }
 
 // Sets of very large particles around a small surface: every frame's work is
@@ -459,6 +454,60 @@ TEST_F(Particles, HugeParticlesAreBoundedWork) {
       }
       EXPECT_LE(qx::EllipseWalkSteps() - before, 3u * 2 * 32 * 1000) << emitX;
     }
+  }
+}
+
+// Particles around and past every edge of guarded surfaces, with homes past
+// the source and mask edges and near the ends of the int range: both
+// renderers draw exactly the ellipse calls the particles give, and nothing
+// reaches outside a buffer.
+TEST_F(Particles, RenderersAroundEveryEdgeOfGuardedSurfaces) {
+  const double spots[] = {-2.1e9, -1000, -41, -9, -1, 0, 2.5, 17, 30, 33, 47, 2.1e9};
+  const int sizes[] = {1, 3, 8, 21};
+  SetPtr set = PointSet(static_cast<int>(std::size(spots) * std::size(sizes)));
+  int n = 0;
+  for (double spot : spots)
+    for (int size : sizes) {
+      Particle& p = set->particles[n];
+      p = Particle{};
+      p.size = size;
+      p.x = spot;
+      p.y = spots[(n * 5) % std::size(spots)];
+      p.life = 40 + n;
+      p.homeX = static_cast<int32_t>(spots[(n * 7) % std::size(spots)]);
+      p.homeY = static_cast<int32_t>(spot) / 2;
+      ++n;
+    }
+  auto wrap = [](int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
+  for (bool before : {false, true}) {
+    SCOPED_TRACE(before);
+    using qx_test::Guarded;
+    qx_test::TestSurface got(Guarded(33, 30, before)), want(Guarded(33, 30, before));
+    qx_test::TestSurface source(Guarded(20, 25, !before)), mask(Guarded(26, 14, before));
+    got.FillRandom(4);
+    want.FillRandom(4);
+    source.FillRandom(5);
+    mask.FillRandom(6);
+    const std::vector<uint8_t> initial = got.Snapshot();
+    ptc_RenderColorParticle(got.get(), set.get(), RGB(9, 200, 33), mask.get(), 1);
+    ptc_RenderImageParticle(set.get(), got.get(), 3, -4, source.get(), -5, 6, mask.get(), 7, -8, 1);
+    for (int i = 0; i < n; ++i) {
+      const Particle& p = set->particles[i];
+      const int64_t s = p.size;
+      ColorEllipse(want.get(), wrap(static_cast<int64_t>(p.x) - s), wrap(static_cast<int64_t>(p.y) - s),
+                   2 * p.size, 2 * p.size, RGB(9, 200, 33), mask.get(), wrap(p.homeX - s),
+                   wrap(p.homeY - s), static_cast<int>(p.life));
+    }
+    for (int i = 0; i < n; ++i) {
+      const Particle& p = set->particles[i];
+      const int64_t s = p.size;
+      ImageEllipse(want.get(), wrap(static_cast<int64_t>(p.x) - s + 3),
+                   wrap(static_cast<int64_t>(p.y) - s - 4), 2 * p.size, 2 * p.size, source.get(),
+                   wrap(p.homeX - s - 5), wrap(p.homeY - s + 6), mask.get(), wrap(p.homeX - s + 7),
+                   wrap(p.homeY - s - 8), static_cast<int>(p.life));
+    }
+    EXPECT_EQ(got.Snapshot(), want.Snapshot());
+    EXPECT_NE(got.Snapshot(), initial);
   }
 }
 

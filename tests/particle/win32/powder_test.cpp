@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "draw/ellipse_fill.h"
 #include "qx_utility.h"
 
 namespace {
@@ -144,6 +145,24 @@ TEST(PowderFrame, ColorEraseDrawsFlownBlocksInTheColour) {
   }
   EXPECT_GT(flown, 0);
   EXPECT_LT(flown, 8);
+}
+
+// Whole frames of sets whose particles are far larger than any surface, as
+// a hostile host may make them: the ellipse walk takes few steps a frame.
+TEST(PowderFrame, HugeParticlesAreBoundedWork) {
+  Section dest(64, 48, Background), source(64, 48, Picture), blocks(64, 48, Blocks);
+  for (int size : {qx::kEllipseMaxSide / 2, 1 << 28, INT32_MAX}) {
+    SCOPED_TRACE(size);
+    SetPtr set(ptc_CreatePowder(PTC_EMIT_ALL, 0, 30, 20, 64, size, size, 256, 10, 300, 90.0, 180,
+                                1.0, 0, 100, 0, 0, 0, 0));
+    ASSERT_NE(set, nullptr);
+    const uint64_t before = qx::EllipseWalkSteps();
+    for (int frame = 0; frame < 4; ++frame) {
+      ptc_ColorEraseParticle(20, set.get(), &dest.s, RGB(1, 2, 3), &source.s, &blocks.s);
+      ptc_ImageEraseParticle(20, set.get(), &dest.s, &source.s, nullptr, &blocks.s);
+    }
+    EXPECT_LE(qx::EllipseWalkSteps() - before, 4u * 2 * 64 * 1000);
+  }
 }
 
 }  // namespace

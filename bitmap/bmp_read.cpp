@@ -1,0 +1,94 @@
+// Parsing of BMP files and images, shared by the plain reader, the header
+// reader and the DIB-section loaders.
+#include "bitmap/bmp_read.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "bitmap/surface.h"
+
+namespace qx {
+
+namespace {
+
+size_t ReadMemory(void* context, uint64_t offset, void* to, size_t bytes) {
+  const MemorySource* m = static_cast<const MemorySource*>(context);
+  if (offset >= m->length) return 0;
+  const size_t n = bytes < m->length - offset ? bytes : static_cast<size_t>(m->length - offset);
+  memcpy(to, m->bytes + offset, n);
+  return n;
+}
+
+// Reads `bytes` bytes at `offset`; what the source does not hold is zero.
+void ReadPadded(const ByteSource& source, uint64_t offset, void* to, size_t bytes) {
+  const size_t got = bytes != 0 ? source.Read(offset, to, bytes) : 0;
+  if (got < bytes) memset(static_cast<BYTE*>(to) + got, 0, bytes - got);
+}
+
+}  // namespace
+
+ByteSource MemorySource::Source() { return ByteSource{&ReadMemory, this}; }
+
+int LoadBitmapFrom(const ByteSource& source, DibSurface* surface) {
+  memset(surface, 0, sizeof *surface);
+  BITMAPINFOHEADER header;
+  uint32_t size = 0;
+  if (source.Read(0, &surface->fileHeader, kFileHeaderSize) != kFileHeaderSize ||
+      source.Read(kFileHeaderSize, &header, kInfoHeaderSize) != kInfoHeaderSize ||
+      !IsBmpFileHeader(surface->fileHeader) || !PixelBytesOf(header, &size)) {
+    memset(surface, 0, sizeof *surface);
+    return 0;
+  }
+  const uint32_t colors = NumOfPalletColors(&header);
+  const uint32_t tableStart = kFileHeaderSize + kInfoHeaderSize;
+  const uint32_t offBits = surface->fileHeader.bfOffBits;
+  const uint64_t pixelStart = offBits != 0 ? offBits : tableStart + 4 * colors;
+  BITMAPINFO* info = static_cast<BITMAPINFO*>(malloc(kInfoHeaderSize + 4 * colors));
+  BYTE* pixels = static_cast<BYTE*>(malloc(size));
+  if (info == nullptr || pixels == nullptr) {
+    free(info);
+    free(pixels);
+    memset(surface, 0, sizeof *surface);
+    return 0;
+  }
+  memcpy(info, &header, kInfoHeaderSize);
+  ReadPadded(source, tableStart, info->bmiColors, 4 * colors);
+  ReadPadded(source, pixelStart, pixels, size);
+  surface->info = info;
+  surface->pixels = pixels;
+  return 1;
+}
+
+BITMAPINFO* ReadBitmapInfoFrom(const ByteSource& source) {
+  BITMAPFILEHEADER fileHeader;
+  BITMAPINFOHEADER header;
+  if (source.Read(0, &fileHeader, kFileHeaderSize) != kFileHeaderSize ||
+      !IsBmpFileHeader(fileHeader))
+    return nullptr;
+  ReadPadded(source, kFileHeaderSize, &header, kInfoHeaderSize);
+  const size_t size = kInfoHeaderSize + 4 * static_cast<size_t>(NumOfPalletColors(&header));
+  void* block = malloc(size);
+  if (block == nullptr) return nullptr;
+  ReadPadded(source, kFileHeaderSize, block, size);
+  return static_cast<BITMAPINFO*>(block);
+}
+
+bool CheckDibImage(const BYTE* image, size_t length, DibImageLayout* layout) {
+  if (image == nullptr) return false;
+  if (length != 0 && length < kFileHeaderSize + kInfoHeaderSize) return false;
+  memcpy(&layout->fileHeader, image, kFileHeaderSize);
+  memcpy(&layout->header, image + kFileHeaderSize, kInfoHeaderSize);
+  uint32_t size = 0;
+  if (!IsBmpFileHeader(layout->fileHeader) || !PixelBytesOf(layout->header, &size) || size == 0)
+    return false;
+  layout->colors = NumOfPalletColors(&layout->header);
+  layout->infoSize = kInfoHeaderSize + 4 * layout->colors;
+  layout->offBits = layout->fileHeader.bfOffBits;
+  layout->pixelBytes = size;
+  if (length != 0 && (uint64_t{kFileHeaderSize} + layout->infoSize > length ||
+                      uint64_t{layout->offBits} + size > length))
+    return false;
+  return true;
+}
+
+}  // namespace qx
