@@ -193,14 +193,14 @@ void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int ro
   }
 }
 
-// A pixel is black when its three bytes are 0: the zero bytes of a step are
-// laid out in memory, each pixel's first byte is and-ed with the next two,
-// and the result is spread to the pixel's bytes as a mask byte would be.
+// A pixel is black when its three bytes are 0: each byte's zero test is
+// and-ed with those of the next two bytes (shifted in from the following
+// register), which leaves the pixel's answer at its first byte, and that is
+// spread to the pixel's bytes as a mask byte would be. All in registers.
 void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride,
                   int alpha) {
   const __m256i alphas = _mm256_set1_epi16(static_cast<short>(alpha));
-  alignas(16) BYTE zero[64] = {};
-  alignas(16) BYTE black[48];
+  const __m128i zero = _mm_setzero_si128();
   for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
     if (!RowsApart(dst, src, 48)) {
       ColorKeyRowsPlain(dst, src, width, 1, 0, 0, alpha);
@@ -209,18 +209,22 @@ void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride
     int x = 0;
     for (; x + 16 <= width; x += 16) {
       const BYTE* s = src + 3 * x;
+      const __m128i v[3] = {Load16(s), Load16(s + 16), Load16(s + 32)};
+      const __m128i z[4] = {_mm_cmpeq_epi8(v[0], zero), _mm_cmpeq_epi8(v[1], zero),
+                            _mm_cmpeq_epi8(v[2], zero), zero};
+      __m128i black[3];
       for (int k = 0; k < 3; ++k)
-        _mm_store_si128(reinterpret_cast<__m128i*>(zero + 16 * k),
-                        _mm_cmpeq_epi8(Load16(s + 16 * k), _mm_setzero_si128()));
-      for (int k = 0; k < 3; ++k)
-        _mm_store_si128(reinterpret_cast<__m128i*>(black + 16 * k),
-                        _mm_and_si128(_mm_and_si128(Load16(zero + 16 * k), Load16(zero + 16 * k + 1)),
-                                      Load16(zero + 16 * k + 2)));
+        black[k] = _mm_and_si128(_mm_and_si128(z[k], _mm_alignr_epi8(z[k + 1], z[k], 1)),
+                                 _mm_alignr_epi8(z[k + 1], z[k], 2));
+      // The windows the spread reads: bytes 0, 15 and 30 of the step onward.
+      const __m128i window[3] = {black[0], _mm_alignr_epi8(black[1], black[0], 15),
+                                 _mm_alignr_epi8(black[2], black[1], 14)};
       for (int k = 0; k < 3; ++k) {
         BYTE* d = dst + 3 * x + 16 * k;
-        const __m128i skip = PixelBytes(black, 3, k);
-        const __m128i before = Load16(d), value = Load16(s + 16 * k);
-        const __m128i after = alpha == 256 ? value : MixBytes(before, value, alphas);
+        const __m128i skip =
+            _mm_shuffle_epi8(window[k], Load16(reinterpret_cast<const BYTE*>(kSpread3[k].pick)));
+        const __m128i before = Load16(d);
+        const __m128i after = alpha == 256 ? v[k] : MixBytes(before, v[k], alphas);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_blendv_epi8(after, before, skip));
       }
     }
