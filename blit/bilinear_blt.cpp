@@ -116,11 +116,19 @@ inline Span SpanOf(int32_t e0, int32_t e1) {
   return s;
 }
 
-// floor(sum / weights) through a reciprocal of 32 bits: the estimate is at
-// most two below the quotient, and the steps up make it exact.
+// floor(sum / weights): a shift for a power of two, else through a
+// reciprocal of 32 bits, whose estimate is at most two below the quotient;
+// the steps up make it exact.
 struct Divider {
   uint32_t weights = 0, reciprocal = 0;
+  int shift = -1;
+  void Set(uint32_t w) {
+    weights = w;
+    shift = (w & (w - 1)) == 0 ? __builtin_ctz(w) : -1;
+    reciprocal = w == 1 ? 0xFFFFFFFFu : 0xFFFFFFFFu / w;
+  }
   uint32_t Divide(uint32_t sum) const {
+    if (shift >= 0) return sum >> shift;
     uint32_t q = static_cast<uint32_t>((uint64_t{sum} * reciprocal) >> 32);
     while (sum - q * weights >= weights) ++q;
     return q;
@@ -190,8 +198,17 @@ void qx::BilinearRowsTabled(BYTE* dstRow, int dstStride, int width, int height,
           Pixel64(out, srcBottom, srcStride, c.e0, c.e1, rows.e0, rows.e1);
           continue;
         }
-        uint32_t weights = 0, blue = 0, green = 0, red = 0;
         const BYTE* line = srcRow + 3 * static_cast<ptrdiff_t>(c.first);
+        if (c.count == 1 && rows.count == 1) {
+          // One source pixel: w * p / w is p, for any weight above 0.
+          if (((static_cast<uint32_t>(c.wFirst) * static_cast<uint32_t>(rows.wFirst)) >> 8) != 0) {
+            out[0] = line[0];
+            out[1] = line[1];
+            out[2] = line[2];
+          }
+          continue;
+        }
+        uint32_t weights = 0, blue = 0, green = 0, red = 0;
         for (int k = 0; k < rows.count; ++k, line += srcStride) {
           const uint32_t wy = static_cast<uint32_t>(
               k == 0 ? rows.wFirst : k == rows.count - 1 ? rows.wLast : 256);
@@ -207,10 +224,7 @@ void qx::BilinearRowsTabled(BYTE* dstRow, int dstStride, int width, int height,
           }
         }
         if (weights == 0) continue;
-        if (weights != divider.weights) {
-          divider.weights = weights;
-          divider.reciprocal = weights == 1 ? 0xFFFFFFFFu : 0xFFFFFFFFu / weights;
-        }
+        if (weights != divider.weights) divider.Set(weights);
         out[0] = static_cast<BYTE>(divider.Divide(blue));
         out[1] = static_cast<BYTE>(divider.Divide(green));
         out[2] = static_cast<BYTE>(divider.Divide(red));
