@@ -33,6 +33,27 @@ class DoublePrecision {
  private:
   uint16_t saved_;
 };
+#elif defined(__i386__)
+// The SSE form of the same guarantee: the x87 loop rounds in the host's x87
+// rounding mode and never stops on an exception, so for the call the SSE
+// control takes that rounding mode, masks every exception and keeps
+// denormals (whatever the host set there), and is put back afterwards.
+class DoublePrecision {
+ public:
+  DoublePrecision() {
+    uint16_t x87;
+    __asm__ volatile("fnstcw %0" : "=m"(x87)::"memory");
+    __asm__ volatile("stmxcsr %0" : "=m"(saved_)::"memory");
+    const uint32_t control = 0x1F80u | ((static_cast<uint32_t>(x87) >> 10) & 3u) << 13;
+    __asm__ volatile("ldmxcsr %0" ::"m"(control) : "memory");
+  }
+  ~DoublePrecision() { __asm__ volatile("ldmxcsr %0" ::"m"(saved_) : "memory"); }
+  DoublePrecision(const DoublePrecision&) = delete;
+  DoublePrecision& operator=(const DoublePrecision&) = delete;
+
+ private:
+  uint32_t saved_;
+};
 #else
 class DoublePrecision {};
 #endif
@@ -176,11 +197,15 @@ void LowerSaturation(const Rect& rect, double amount) {
   }
 }
 
+// The hue turn of one rectangle; the vector tables may bring their own.
+using TurnFn = void (*)(const Rect& rect, double hue, double saturation, bool absolute);
+
 // Not inlined, so that the x87 precision switch around its call cannot be
 // moved past any of its arithmetic.
+template <TurnFn Turn = &TurnHue>
 __attribute__((noinline)) void Revise(const Rect& rect, double hue, double saturation,
                                       bool absolute) {
-  if (hue != 0.0) TurnHue(rect, hue, saturation, absolute);
+  if (hue != 0.0) Turn(rect, hue, saturation, absolute);
   if (saturation > 0.0)
     RaiseSaturation(rect, saturation);
   else if (saturation < 0.0)

@@ -5,5 +5,6 @@
 
 void qx::ReviseRowsSse2(BYTE* bottom, int width, int height, int stride, double hue,
                         double saturation, bool absolute) {
+  [[maybe_unused]] DoublePrecision control;
   Revise(Rect{bottom, width, height, stride}, hue, saturation, absolute);
 }

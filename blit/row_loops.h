@@ -119,6 +119,8 @@ void ReviseRowsX87(BYTE* bottom, int width, int height, int stride, double hue, 
                    bool absolute);
 void ReviseRowsSse2(BYTE* bottom, int width, int height, int stride, double hue,
                     double saturation, bool absolute);
+void ReviseRowsAvx2(BYTE* bottom, int width, int height, int stride, double hue,
+                    double saturation, bool absolute);
 void MaskTimeRowsMmx(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
                      int rows, int dstStride, int startStride, int endStride, int maskStride,
                      int time);

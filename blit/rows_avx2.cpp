@@ -236,6 +236,6 @@ void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride
 
 const RowLoops kAvx2Loops =
     VectorRows<Avx2Ops>::Table("avx2", {&MaskAlphaPlainAvx2, &MaskTimePlainAvx2, &MaskKeyAvx2,
-                                        &ColorKeyAvx2});
+                                        &ColorKeyAvx2, &ReviseRowsAvx2});
 
 }  // namespace qx

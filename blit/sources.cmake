@@ -8,4 +8,5 @@ qx_core_sources(clip_rects.cpp copy_rows.cpp row_tables.cpp plain_rows.cpp
 qx_simd_source(rows_sse2.cpp -msse2)
 qx_simd_source(rows_avx2.cpp -mavx2)
 qx_simd_source(revise_hsb_sse2.cpp -msse2 -mfpmath=sse)
+qx_simd_source(revise_hsb_avx2.cpp -mavx2 -mfpmath=sse)
 qx_win32_sources(fast_blt.cpp)

@@ -206,6 +206,7 @@ struct VectorRows {
     MaskTimePlainFn maskTimePlain = &MaskTimeRowsPlain;
     MaskKeyRowsFn maskKeyRows = &MaskKeyRowsPlain;
     ColorKeyRowsFn colorKeyRows = &ColorKeyRowsPlain;
+    ReviseHsbFn reviseHsb = &ReviseRowsSse2;
   };
 
   static constexpr RowLoops Table(const char* name, Extra extra) {
@@ -223,7 +224,7 @@ struct VectorRows {
                     extra.maskKeyRows,
                     extra.colorKeyRows,
                     &BilinearRowsTabled,
-                    &ReviseRowsSse2};
+                    extra.reviseHsb};
   }
 };
 

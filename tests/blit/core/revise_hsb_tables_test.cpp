@@ -83,6 +83,46 @@ TEST_P(ReviseHsbTables, RandomSettingsAndEdges) {
   }
 }
 
+#if defined(__i386__)
+// A host that rounds its x87 arithmetic downward and has set the SSE control
+// to round upward and flush denormals: the vector tables still give the x87
+// loop's bytes, and both controls are as the host left them afterwards.
+TEST_P(ReviseHsbTables, FollowTheHostsX87RoundingWhateverItsSseControl) {
+  struct Controls {
+    uint16_t x87;
+    uint32_t sse;
+    Controls() {
+      __asm__ volatile("fnstcw %0" : "=m"(x87)::"memory");
+      __asm__ volatile("stmxcsr %0" : "=m"(sse)::"memory");
+    }
+    ~Controls() {
+      __asm__ volatile("fldcw %0" ::"m"(x87) : "memory");
+      __asm__ volatile("ldmxcsr %0" ::"m"(sse) : "memory");
+    }
+  } saved;
+  const uint16_t down = static_cast<uint16_t>((saved.x87 & ~0x0C00u) | 0x0400u);
+  const uint32_t upFlush = (saved.sse & ~0x6000u) | 0x4000u | 0x8040u;
+  __asm__ volatile("fldcw %0" ::"m"(down) : "memory");
+  __asm__ volatile("ldmxcsr %0" ::"m"(upFlush) : "memory");
+  std::mt19937 rng(5);
+  for (int run = 0; run < 200; ++run) {
+    const Setting s{std::uniform_real_distribution<double>(-2.0, 2.0)(rng),
+                    run % 3 == 0 ? 0.0 : std::uniform_real_distribution<double>(-1.0, 1.0)(rng),
+                    run % 4 == 0};
+    std::vector<uint8_t> pixels(3 * 64);
+    for (uint8_t& b : pixels) b = static_cast<uint8_t>(rng());
+    Compare(pixels, s);
+    if (HasFatalFailure()) return;
+  }
+  uint16_t x87;
+  uint32_t sse;
+  __asm__ volatile("fnstcw %0" : "=m"(x87)::"memory");
+  __asm__ volatile("stmxcsr %0" : "=m"(sse)::"memory");
+  EXPECT_EQ(x87, down);
+  EXPECT_EQ(sse & ~0x3Fu, upFlush & ~0x3Fu) << "the SSE control was not put back";
+}
+#endif
+
 QX_EVERY_TABLE(ReviseHsbTables);
 
 }  // namespace
