@@ -4,6 +4,7 @@
 // the ordinary way. ctest runs this program once per table (QX_CPU).
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <vector>
 
@@ -37,6 +38,18 @@ void CallWithStackAt(void* fn, const uint32_t* args, int count, int offset) {
 
 uint32_t Arg(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
+// A double argument takes two stack words, its low half first.
+uint32_t Low(double v) {
+  uint64_t bits;
+  memcpy(&bits, &v, 8);
+  return static_cast<uint32_t>(bits);
+}
+uint32_t High(double v) {
+  uint64_t bits;
+  memcpy(&bits, &v, 8);
+  return static_cast<uint32_t>(bits >> 32);
+}
+
 TEST(RowTables, ExportsRunWithAStackAlignedToFourBytes) {
   qx_test::TestSurface dst(97, 5, 24, 1), a(97, 5, 24, 2), b(97, 5, 24, 3), mask(97, 5, 24, 4);
   for (int i = 0; i < static_cast<int>(mask.Size()); i += 7) mask.Bytes()[i] = i % 3 ? 255 : 0;
@@ -53,6 +66,12 @@ TEST(RowTables, ExportsRunWithAStackAlignedToFourBytes) {
       {"MaskTimeAlphaBlt",
        {Arg(dst.get()), 0, 0, 97, 5, Arg(a.get()), 0, 0, Arg(b.get()), 0, 0, Arg(mask.get()), 0, 0,
         300}},
+      {"MaskKeyBlt2", {Arg(dst.get()), 0, 0, 97, 5, Arg(a.get()), 0, 0, Arg(mask.get()), 0, 0, 100, 128}},
+      {"ColorKeyBlt2", {Arg(dst.get()), 0, 0, 97, 5, Arg(a.get()), 0, 0, 128}},
+      {"BilinearBlt", {Arg(dst.get()), 0, 0, 60, 4, Arg(a.get()), 0, 0, 97, 5}},
+      {"ReviseHSB",
+       {Arg(dst.get()), 0, 0, 97, 5, Low(0.3), High(0.3), Low(-0.2), High(-0.2), Low(0.0), High(0.0),
+        0}},
   };
   auto setUsage = QX_PROC(SetUsageMMX);
   for (int mmx : {1, 0}) {
