@@ -81,11 +81,13 @@ void WalkEllipse(int x, int y, int width, int height, int32_t W, int32_t H, Span
   K = K * K;
   const double cx = x + rx;
   const double cy = y + ry;
-  // Y never passes ry, so the memory rows b - Y and b + Y - 1 that the walk
-  // can reach lie within b - reach .. b + reach - 1. A pixel outside columns
-  // 0 .. W - 1 and memory rows 0 .. H - 1 is never admitted.
+  // Y grows only while the decision terms hold 2K x Y^2 below 2 rx^2, so it
+  // stays below ry + 1, and the memory rows b - Y and b + Y - 1 the walk can
+  // reach lie within b - reach .. b + reach - 1 (reach keeps a row to spare
+  // for rounding). A pixel outside columns 0 .. W - 1 and memory rows
+  // 0 .. H - 1 is never admitted.
   const int64_t b = RowBase(H, y, ry);
-  const int64_t reach = static_cast<int64_t>(floor(ry)) + 1;
+  const int64_t reach = static_cast<int64_t>(floor(ry)) + 2;
   if (b - reach >= H || b + reach - 1 < 0 || cx + rx <= 0 || cx - rx >= W) return;
   double X = rx, Y = 0, lastY = 0;
   double d1 = 2 * K - 2 * rx + 1;

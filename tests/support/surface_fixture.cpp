@@ -109,8 +109,10 @@ TestSurface::TestSurface(const SurfaceSpec& spec)
       stride_(StrideOf(spec)),
       colors_(ColorsOf(spec)),
       info_(40 + 4 * static_cast<size_t>(ColorsOf(spec)), spec.guardAfter, false),
-      pixels_(static_cast<size_t>(StrideOf(spec)) * (spec.height > 0 ? spec.height : 0),
+      pixels_(static_cast<size_t>(StrideOf(spec)) * (spec.height > 0 ? spec.height : 0) +
+                  static_cast<size_t>(spec.extraRowBytes > 0 ? spec.extraRowBytes : 0),
               spec.guardAfter, spec.guardBefore) {
+  if (spec.extraRowBytes < 0) abort();
   memset(info_.data(), 0, info_.size());
   surface_.info = reinterpret_cast<BITMAPINFO*>(info_.data());
   BITMAPINFOHEADER& h = surface_.info->bmiHeader;
@@ -119,14 +121,14 @@ TestSurface::TestSurface(const SurfaceSpec& spec)
   h.biHeight = spec.height;
   h.biPlanes = 1;
   h.biBitCount = static_cast<WORD>(spec.bitCount);
-  h.biSizeImage = static_cast<DWORD>(pixels_.size());
+  h.biSizeImage = static_cast<DWORD>(Size());
   const int full = spec.bitCount <= 8 ? 1 << spec.bitCount : 0;
   h.biClrUsed = colors_ != full ? static_cast<DWORD>(colors_) : 0;
   surface_.fileHeader.bfType = 19778;
   surface_.fileHeader.bfOffBits = static_cast<DWORD>(14 + info_.size());
-  surface_.fileHeader.bfSize = static_cast<DWORD>(14 + info_.size() + pixels_.size());
+  surface_.fileHeader.bfSize = static_cast<DWORD>(14 + info_.size() + Size());
   surface_.pixels = pixels_.data();
-  Fill(0);
+  if (pixels_.size() != 0) memset(pixels_.data(), 0, pixels_.size());
 }
 
 TestSurface::TestSurface(int width, int height, int bitCount, uint32_t seed)
@@ -143,14 +145,14 @@ uint8_t* TestSurface::Pixel(int x, int y) {
 }
 
 void TestSurface::FillRandom(uint32_t seed) {
-  for (size_t i = 0; i < pixels_.size(); ++i)
+  for (size_t i = 0; i < Size(); ++i)
     pixels_.data()[i] = SeedByte(seed, static_cast<uint32_t>(i));
   uint8_t* table = reinterpret_cast<uint8_t*>(surface_.info->bmiColors);
   for (int i = 0; i < 4 * colors_; ++i) table[i] = SeedByte(seed + 99, static_cast<uint32_t>(i));
 }
 
 void TestSurface::Fill(uint8_t value) {
-  if (pixels_.size() != 0) memset(pixels_.data(), value, pixels_.size());
+  if (Size() != 0) memset(pixels_.data(), value, Size());
 }
 
 void TestSurface::FillColor(uint8_t blue, uint8_t green, uint8_t red) {
@@ -164,11 +166,11 @@ void TestSurface::FillColor(uint8_t blue, uint8_t green, uint8_t red) {
 }
 
 std::vector<uint8_t> TestSurface::Snapshot() const {
-  return std::vector<uint8_t>(pixels_.data(), pixels_.data() + pixels_.size());
+  return std::vector<uint8_t>(pixels_.data(), pixels_.data() + Size());
 }
 
 void TestSurface::Restore(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() != pixels_.size()) abort();
+  if (bytes.size() != Size()) abort();
   if (!bytes.empty()) memcpy(pixels_.data(), bytes.data(), bytes.size());
 }
 

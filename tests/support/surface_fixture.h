@@ -25,6 +25,9 @@ struct SurfaceSpec {
   // Colour-table entries; -1 gives the full table for 1, 4 and 8 bits and
   // none above. A count other than the full one is written to biClrUsed.
   int paletteColors = -1;
+  // Bytes the pixel block holds past the last row (a host buffer longer than
+  // its rows); with guardAfter the guard follows them.
+  int extraRowBytes = 0;
   // A no-access page right after the pixel rows (the last row ends on it);
   // the info block then also ends on one.
   bool guardAfter = false;
@@ -34,7 +37,7 @@ struct SurfaceSpec {
   bool guardBefore = false;
 };
 
-// A spec with a no-access page after the rows, or before them.
+// A surface with a no-access page after the rows, or before them.
 inline SurfaceSpec Guarded(int width, int height, bool before = false, int bitCount = 24) {
   SurfaceSpec spec;
   spec.width = width;
@@ -45,7 +48,7 @@ inline SurfaceSpec Guarded(int width, int height, bool before = false, int bitCo
   return spec;
 }
 
-// A spec guarded on one side, the side taken from a fixed pseudo-random
+// A surface guarded on one side, the side taken from a fixed pseudo-random
 // sequence: surfaces made in a loop each meet both guards over the loop's
 // rounds, whatever their number per round.
 SurfaceSpec EitherGuard(int width, int height, int bitCount = 24, int paletteColors = -1);
@@ -86,7 +89,7 @@ class TestSurface {
   int BitCount() const { return spec_.bitCount; }
   int Stride() const { return stride_; }
   // Bytes of pixel rows: Stride() x Height().
-  size_t Size() const { return pixels_.size(); }
+  size_t Size() const { return pixels_.size() - static_cast<size_t>(spec_.extraRowBytes); }
   // Colour-table entries the info block holds.
   int Colors() const { return colors_; }
   RGBQUAD& Color(int index) { return surface_.info->bmiColors[index]; }

@@ -50,6 +50,13 @@ TEST(SurfaceFixture, GuardsSitFlushAgainstTheRows) {
   spec.guardBefore = true;
   TestSurface before(spec);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(before.Bytes()) % page, 0u);
+  SurfaceSpec longer{13, 5, 24};
+  longer.extraRowBytes = 7;
+  longer.guardAfter = true;
+  TestSurface slack(longer);
+  EXPECT_EQ(slack.Size(), 200u);
+  EXPECT_EQ((reinterpret_cast<uintptr_t>(slack.Bytes()) + slack.Size() + 7) % page, 0u);
+  EXPECT_EQ(slack.Snapshot().size(), 200u);
   // Every byte of the rows is usable.
   before.Fill(0xA5);
   after.Fill(0x5A);

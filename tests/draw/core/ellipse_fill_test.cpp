@@ -9,6 +9,7 @@
 
 #include "draw/ellipse_fill.h"
 #include "qx_utility.h"
+#include "tests/draw/core/ellipse_reference.h"
 #include "tests/support/surface_fixture.h"
 
 namespace {
@@ -309,44 +310,6 @@ TEST(Ellipse, NeverLeavesTheBuffers) {
   // address sanitizer.
 }
 
-// The walk as it always ran, with no early stop: the memory rows and columns
-// it fills on a W x H surface.
-std::set<std::pair<int64_t, int64_t>> ReferenceFill(int x, int y, int width, int height, int W,
-                                                    int H) {
-  std::set<std::pair<int64_t, int64_t>> filled;
-  const double rx = width / 2.0, ry = height / 2.0;
-  if (rx <= 0 || ry <= 0) return filled;
-  double K = 1.0 / (ry / rx);
-  K = K * K;
-  const double cx = x + rx, cy = y + ry;
-  const int64_t b = static_cast<int64_t>(H - (y + ry));
-  double X = rx, Y = 0, lastY = 0, d1 = 2 * K - 2 * rx + 1, d2 = K - 4 * rx + 2;
-  for (;;) {
-    if (Y != lastY && cx - X <= W && cx + X >= 0 && cy - Y <= H && cy + Y >= 0) {
-      lastY = Y;
-      for (double c = cx - X < 0 ? 0 : cx - X; c < cx + X && c < W; ++c)
-        for (int64_t row : {b - static_cast<int64_t>(Y), b + static_cast<int64_t>(Y) - 1})
-          if (row >= 0 && row < H) filled.insert({row, static_cast<int64_t>(c)});
-    }
-    if (d1 < 0) {
-      Y = Y + 1;
-      d1 = d1 + 4 * K * Y + 2 * K;
-      d2 = d2 + 4 * K * Y;
-    } else if (d2 >= 0) {
-      X = X - 1;
-      d1 = d1 - 4 * X;
-      d2 = d2 - 4 * X + 2;
-    } else {
-      X = X - 1;
-      Y = Y + 1;
-      d1 = d1 + 4 * K * Y - 4 * X + 2 * K;
-      d2 = d2 + 4 * K * Y - 4 * X + 2;
-    }
-    if (X <= 0) break;
-  }
-  return filled;
-}
-
 // The walk stops early only where nothing more can be drawn: boxes around and
 // past every edge, flat, tall and far larger than the surface, fill exactly
 // the pixels of the walk without early stops.
@@ -365,7 +328,7 @@ TEST(EllipseBounds, EarlyStopsDrawTheSamePixels) {
           for (int64_t row = 0; row < H; ++row)
             for (int64_t c = 0; c < W; ++c)
               if (dest.Bytes()[row * dest.Stride() + 3 * c] == 0xFF) got.insert({row, c});
-          ASSERT_EQ(got, ReferenceFill(x, y, w, h, W, H)) << x << "," << y << " " << w << "x" << h;
+          ASSERT_EQ(got, ellipsetest::ReferenceFill(x, y, w, h, W, H)) << x << "," << y << " " << w << "x" << h;
         }
 }
 
