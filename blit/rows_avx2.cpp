@@ -74,16 +74,6 @@ inline __m128i LowBytes(__m256i words) {
   return _mm_packus_epi16(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1));
 }
 
-// The plain loops read a pixel's mask byte and then write its bytes, one pixel
-// after another: a step of 16 pixels gives their bytes when the sources lie
-// apart from the destination (RowsApart) and the mask bytes of the row do not
-// share memory with the destination's.
-inline bool MaskApart(const BYTE* dst, const BYTE* mask, int width, int maskStep) {
-  const uintptr_t d = reinterpret_cast<uintptr_t>(dst), m = reinterpret_cast<uintptr_t>(mask);
-  return m + static_cast<uintptr_t>(maskStep) * (width - 1) + 1 <= d ||
-         d + 3 * static_cast<uintptr_t>(width) <= m;
-}
-
 // d + floor((s - d) * m * level / 65536): with W = m * level (below 65536),
 // (s - d) * W is s * W - d * W, whose high 16 bits are the difference of the
 // high halves less the borrow of the low ones.

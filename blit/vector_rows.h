@@ -18,6 +18,16 @@
 namespace qx {
 namespace {
 
+// The plain loops read a pixel's mask byte and then write its bytes, one pixel
+// after another: a step of 16 pixels gives their bytes when the sources lie
+// apart from the destination (RowsApart) and the mask bytes of the row do not
+// share memory with the destination's.
+inline bool MaskApart(const BYTE* dst, const BYTE* mask, int width, int maskStep) {
+  const uintptr_t d = reinterpret_cast<uintptr_t>(dst), m = reinterpret_cast<uintptr_t>(mask);
+  return m + static_cast<uintptr_t>(maskStep) * (width - 1) + 1 <= d ||
+         d + 3 * static_cast<uintptr_t>(width) <= m;
+}
+
 template <class Ops>
 struct VectorRows {
   using V = typename Ops::V;
