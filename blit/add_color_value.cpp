@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "blit/clip.h"
+#include "blit/row_loops.h"
 
 extern "C" void QX_API AddColorValue(DibSurface* surface, int x, int y, int bytesPerRow, int rows,
                                      int value) {
@@ -14,11 +15,5 @@ extern "C" void QX_API AddColorValue(DibSurface* surface, int x, int y, int byte
   const int64_t last = first + (int64_t{rows} - 1) * s.stride + bytesPerRow;
   if (first < 0 || last > int64_t{s.stride} * s.height) return;
   const unsigned v = static_cast<unsigned>(value) & 0xFFu;
-  BYTE* row = s.pixels + first;
-  for (int r = 0; r < rows; ++r, row += s.stride) {
-    for (int i = 0; i < bytesPerRow; ++i) {
-      const unsigned sum = row[i] + v;
-      row[i] = static_cast<BYTE>(sum > 255 ? 255 : sum);
-    }
-  }
+  qx::rowLoops->addRows(s.pixels + first, bytesPerRow, rows, s.stride, v);
 }

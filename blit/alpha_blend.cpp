@@ -1,20 +1,11 @@
 // AlphaBlendBlt: two sources mixed into a 24-bit destination with one weight
 // (the share of the second source, out of 256).
 #include "blit/blend_loops.h"
+#include "blit/blit_frame.h"
 #include "blit/copy_rows.h"
 #include "frame/mmx_switch.h"
 
 namespace {
-
-void BlendPlain24(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
-                  int dstStride, int firstStride, int secondStride, int alpha) {
-  for (int row = 0; row < rows; ++row) {
-    for (int i = 0; i < 3 * width; ++i) dst[i] = qx::MixByte(first[i], second[i], alpha);
-    dst += dstStride;
-    first += firstStride;
-    second += secondStride;
-  }
-}
 
 void BlendPlain8(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
                  int dstStride, int firstStride, int secondStride, int alpha,
@@ -36,16 +27,14 @@ void BlendPlain8(BYTE* dst, const BYTE* first, const BYTE* second, int width, in
 extern "C" void QX_API AlphaBlendBlt(DibSurface* dst, int x, int y, int width, int height,
                                      DibSurface* first, int firstX, int firstY, DibSurface* second,
                                      int secondX, int secondY, int alpha) {
-  qx::SurfaceView d, a, b;
-  if (!qx::ViewSurface(dst, &d) || d.bitCount != 24) return;
-  if (!qx::ViewSurface(first, &a) || !qx::ViewSurface(second, &b)) return;
-  qx::ClipEntry e[3] = {qx::ClipEntryOf(d, x, y), qx::ClipEntryOf(a, firstX, firstY),
-                        qx::ClipEntryOf(b, secondX, secondY)};
-  if (!qx::ClipRects(&width, &height, e, 3)) return;
-  if (width <= 0 || height <= 0) return;
-  BYTE* out = qx::RowStart(d, e[0].x, e[0].y, height);
-  const BYTE* p = qx::RowStart(a, e[1].x, e[1].y, height);
-  const BYTE* q = qx::RowStart(b, e[2].x, e[2].y, height);
+  qx::BlitFrame<3> f;
+  if (!qx::OpenBlit(&f, width, height, {{dst, x, y}, {first, firstX, firstY}, {second, secondX, secondY}}))
+    return;
+  const qx::SurfaceView &d = f.view[0], &a = f.view[1], &b = f.view[2];
+  width = f.width;
+  height = f.height;
+  BYTE* out = f.row[0];
+  const BYTE *p = f.row[1], *q = f.row[2];
   if (a.bitCount == 24 && b.bitCount == 24) {
     if (qx::MmxPathAllowed()) {
       if (alpha == 0)
@@ -53,9 +42,9 @@ extern "C" void QX_API AlphaBlendBlt(DibSurface* dst, int x, int y, int width, i
       else if (alpha == 255 || alpha == 256)
         qx::CopyRows(out, q, width, height, d.stride, b.stride);
       else
-        qx::BlendRows(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
+        qx::rowLoops->blendMmx(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
     } else {
-      BlendPlain24(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
+      qx::rowLoops->blendPlain(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
     }
   } else if (a.bitCount == 8 && b.bitCount == 8) {
     qx::Palette firstColors, secondColors;

@@ -1,12 +1,12 @@
 // MMX rows of AlphaBlendBlt and FillAlpha: 4 pixels (12 bytes, one 8-byte and
 // one 4-byte load) per step, then the row's last 1 to 3 pixels one at a time.
-#include "blit/blend_loops.h"
 #include "blit/mmx_mix.h"
+#include "blit/row_loops.h"
 
 namespace qx {
 
-void BlendRows(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows, int dstStride,
-               int firstStride, int secondStride, int alpha) {
+void BlendRowsMmx(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
+                  int dstStride, int firstStride, int secondStride, int alpha) {
   const __m64 w = _mm_set1_pi16(static_cast<short>(alpha));
   for (int row = 0; row < rows; ++row) {
     BYTE* d = dst;
@@ -26,7 +26,10 @@ void BlendRows(BYTE* dst, const BYTE* first, const BYTE* second, int width, int 
   _mm_empty();
 }
 
-void FillRows(BYTE* dst, int width, int rows, int stride, int dstWeight, COLORREF colour) {
+void FillRowsMmx(BYTE* dst, int width, int rows, int stride, int alpha, COLORREF colour) {
+  // c + (d - c) * (256 - alpha) / 256 rounded down is d + (c - d) * alpha / 256
+  // rounded down: the plain loop's bytes.
+  const int dstWeight = 256 - alpha;
   const int blue = (colour >> 16) & 0xFF, green = (colour >> 8) & 0xFF, red = colour & 0xFF;
   // Bytes 0-7 and 8-11 of a 4-pixel group: B G R B G R B G | R B G R.
   const __m64 low =

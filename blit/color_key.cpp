@@ -3,18 +3,11 @@
 // is 24-bit or 8-bit with its own colour table. Plain loops only.
 #include <stdint.h>
 
+#include "blit/blend_loops.h"
+#include "blit/blit_frame.h"
 #include "blit/clip.h"
 
 namespace {
-
-// The low byte of d + (((s - d) * alpha) >> 8), with the 32-bit product
-// wrapping as the machine's multiply does for any alpha.
-inline BYTE Mix(BYTE d, BYTE s, int alpha) {
-  const int32_t diff = static_cast<int32_t>(s) - d;
-  const int32_t product =
-      static_cast<int32_t>(static_cast<uint32_t>(diff) * static_cast<uint32_t>(alpha));
-  return static_cast<BYTE>(static_cast<uint32_t>(d) + static_cast<uint32_t>(product >> 8));
-}
 
 inline void Draw(BYTE* d, BYTE b, BYTE g, BYTE r, int alpha) {
   if (alpha == 256) {
@@ -22,13 +15,15 @@ inline void Draw(BYTE* d, BYTE b, BYTE g, BYTE r, int alpha) {
     d[1] = g;
     d[2] = r;
   } else {
-    d[0] = Mix(d[0], b, alpha);
-    d[1] = Mix(d[1], g, alpha);
-    d[2] = Mix(d[2], r, alpha);
+    d[0] = qx::MixByte(d[0], b, alpha);
+    d[1] = qx::MixByte(d[1], g, alpha);
+    d[2] = qx::MixByte(d[2], r, alpha);
   }
 }
 
-void KeyRows24(BYTE* dst, const BYTE* src, int width, int height, int dstStride, int srcStride,
+}  // namespace
+
+void qx::ColorKeyRowsPlain(BYTE* dst, const BYTE* src, int width, int height, int dstStride, int srcStride,
                int alpha) {
   for (int row = 0; row < height; ++row) {
     BYTE* d = dst;
@@ -39,6 +34,8 @@ void KeyRows24(BYTE* dst, const BYTE* src, int width, int height, int dstStride,
     src += srcStride;
   }
 }
+
+namespace {
 
 // An index at or past the end of the colour table is taken as transparent.
 void KeyRows8(BYTE* dst, const BYTE* src, int width, int height, int dstStride, int srcStride,
@@ -61,16 +58,15 @@ void KeyRows8(BYTE* dst, const BYTE* src, int width, int height, int dstStride, 
 extern "C" void QX_API ColorKeyBlt2(DibSurface* dst, int x, int y, int width, int height,
                                     DibSurface* src, int srcX, int srcY, int alpha) {
   if (alpha == 0) return;
-  qx::SurfaceView d, s;
-  if (!qx::ViewSurface(dst, &d) || d.bitCount != 24) return;
-  if (!qx::ViewSurface(src, &s)) return;
-  qx::ClipEntry entries[2] = {qx::ClipEntryOf(d, x, y), qx::ClipEntryOf(s, srcX, srcY)};
-  if (!qx::ClipRects(&width, &height, entries, 2)) return;
-  if (width <= 0 || height <= 0) return;
-  BYTE* dp = qx::RowStart(d, entries[0].x, entries[0].y, height);
-  const BYTE* sp = qx::RowStart(s, entries[1].x, entries[1].y, height);
+  qx::BlitFrame<2> f;
+  if (!qx::OpenBlit(&f, width, height, {{dst, x, y}, {src, srcX, srcY}})) return;
+  const qx::SurfaceView &d = f.view[0], &s = f.view[1];
+  width = f.width;
+  height = f.height;
+  BYTE* dp = f.row[0];
+  const BYTE* sp = f.row[1];
   if (s.bitCount == 24)
-    KeyRows24(dp, sp, width, height, d.stride, s.stride, alpha);
+    qx::rowLoops->colorKeyRows(dp, sp, width, height, d.stride, s.stride, alpha);
   else if (s.bitCount == 8)
     KeyRows8(dp, sp, width, height, d.stride, s.stride, s.colors, s.colorCount, alpha);
 }

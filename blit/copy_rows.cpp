@@ -1,4 +1,4 @@
-#include "blit/copy_rows.h"
+#include "blit/row_loops.h"
 
 #include <mmintrin.h>
 #include <stdint.h>
@@ -44,7 +44,8 @@ inline void Copy16Pixels(BYTE* d, const BYTE* s) {
 
 }  // namespace
 
-void CopyRows(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride) {
+void CopyRowsMmx(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
+                 int srcStride) {
   for (int row = 0; row < rows; ++row) {
     BYTE* d = dst;
     const BYTE* s = src;

@@ -1,26 +1,17 @@
 // FillAlpha: a solid COLORREF mixed into a rectangle of a 24-bit surface with
 // one weight (the share of the colour, out of 256).
 #include "blit/blend_loops.h"
+#include "blit/blit_frame.h"
 #include "frame/mmx_switch.h"
 
 extern "C" void QX_API FillAlpha(DibSurface* dst, int x, int y, int width, int height,
                                  COLORREF colour, int alpha) {
-  qx::SurfaceView d;
-  if (!qx::ViewSurface(dst, &d) || d.bitCount != 24) return;
-  qx::ClipEntry e[1] = {qx::ClipEntryOf(d, x, y)};
-  if (!qx::ClipRects(&width, &height, e, 1)) return;
-  if (width <= 0 || height <= 0) return;
+  qx::BlitFrame<1> f;
+  if (!qx::OpenBlit(&f, width, height, {{dst, x, y}})) return;
   // Weights past either end mean "none" and "all" of the colour, the same on
   // both loops.
   alpha = alpha < 0 ? 0 : alpha > 256 ? 256 : alpha;
-  BYTE* row = qx::RowStart(d, e[0].x, e[0].y, height);
-  if (qx::MmxPathAllowed()) {
-    qx::FillRows(row, width, height, d.stride, 256 - alpha, colour);
-    return;
-  }
-  const BYTE bgr[3] = {static_cast<BYTE>(colour >> 16), static_cast<BYTE>(colour >> 8),
-                       static_cast<BYTE>(colour)};
-  for (int r = 0; r < height; ++r, row += d.stride)
-    for (BYTE* p = row; p < row + 3 * width; p += 3)
-      for (int c = 0; c < 3; ++c) p[c] = qx::MixByte(p[c], bgr[c], alpha);
+  const qx::FillRowsFn fill =
+      qx::MmxPathAllowed() ? qx::rowLoops->fillMmx : qx::rowLoops->fillPlain;
+  fill(f.row[0], f.width, f.height, f.Stride(0), alpha, colour);
 }

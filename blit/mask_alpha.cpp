@@ -3,6 +3,7 @@
 // level out of 256. The plain loop weighs a pixel by the first byte of its
 // mask pixel; the MMX loop (24-bit source and mask) weighs byte by byte.
 #include "blit/blend_loops.h"
+#include "blit/blit_frame.h"
 #include "frame/mmx_switch.h"
 
 namespace {
@@ -36,30 +37,34 @@ void MaskAlphaPlain(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int
 
 }  // namespace
 
+void qx::MaskAlphaRowsPlain(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                            int dstStride, int srcStride, int maskStride, int maskStep,
+                            int level) {
+  MaskAlphaPlain(dst, src, mask, width, rows, dstStride, srcStride, maskStride, 3, maskStep, level,
+                 nullptr);
+}
+
 extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, int height,
                                      DibSurface* src, int srcX, int srcY, DibSurface* mask,
                                      int maskX, int maskY, int level) {
   // Levels past either end mean "nothing" and "full strength".
   if (level <= 0) return;
   if (level > 256) level = 256;
-  qx::SurfaceView d, s, m;
-  if (!qx::ViewSurface(dst, &d) || !qx::ViewSurface(src, &s) || !qx::ViewSurface(mask, &m)) return;
-  if (d.bitCount != 24) return;
-  const int maskStep = m.bitCount == 8 ? 1 : 3;
-  qx::ClipEntry e[3] = {qx::ClipEntryOf(d, x, y), qx::ClipEntryOf(s, srcX, srcY),
-                        qx::ClipEntryOf(m, maskX, maskY)};
-  if (!qx::ClipRects(&width, &height, e, 3)) return;
-  if (width <= 0 || height <= 0) return;
-  if (!qx::MaskReadsInside(m, e[2].x, e[2].y, width, height, maskStep)) return;
-  BYTE* out = qx::RowStart(d, e[0].x, e[0].y, height);
-  const BYTE* in = qx::RowStart(s, e[1].x, e[1].y, height);
-  const BYTE* weights = qx::RowStart(m, e[2].x, e[2].y, height);
+  qx::BlitFrame<3> f;
+  if (!qx::OpenBlit(&f, width, height, {{dst, x, y}, {src, srcX, srcY}, {mask, maskX, maskY}}, 2))
+    return;
+  const qx::SurfaceView &d = f.view[0], &s = f.view[1], &m = f.view[2];
+  const int maskStep = qx::MaskStep(m);
+  width = f.width;
+  height = f.height;
+  BYTE* out = f.row[0];
+  const BYTE *in = f.row[1], *weights = f.row[2];
   if (s.bitCount == 24) {
     if (qx::MmxPathAllowed() && m.bitCount == 24)
-      qx::MaskAlphaRows(out, in, weights, width, height, d.stride, s.stride, m.stride, level);
+      qx::rowLoops->maskAlphaMmx(out, in, weights, width, height, d.stride, s.stride, m.stride, level);
     else
-      MaskAlphaPlain(out, in, weights, width, height, d.stride, s.stride, m.stride, 3, maskStep,
-                     level, nullptr);
+      qx::rowLoops->maskAlphaPlain(out, in, weights, width, height, d.stride, s.stride, m.stride,
+                                   maskStep, level);
   } else if (s.bitCount == 8) {
     qx::Palette colors;
     qx::BuildPalette(s, &colors);

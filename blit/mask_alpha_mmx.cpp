@@ -4,8 +4,8 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "blit/blend_loops.h"
 #include "blit/mmx_mix.h"
+#include "blit/row_loops.h"
 
 namespace qx {
 
@@ -53,8 +53,8 @@ void Rows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows, int
 
 }  // namespace
 
-void MaskAlphaRows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows, int dstStride,
-                   int srcStride, int maskStride, int level) {
+void MaskAlphaRowsMmx(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                      int dstStride, int srcStride, int maskStride, int level) {
   if (level == 256 || level == 255)
     Rows<true>(dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);
   else

@@ -4,6 +4,8 @@
 // shown pixels at one level. Plain loops only.
 #include <stdint.h>
 
+#include "blit/blend_loops.h"
+#include "blit/blit_frame.h"
 #include "blit/clip.h"
 
 namespace {
@@ -12,12 +14,24 @@ namespace {
 struct AboveKey {
   BYTE key;
   bool operator()(BYTE m) const { return m > key; }
+  // The bytes shown, as low..high; false when none is.
+  bool Range(int* low, int* high) const {
+    *low = key + 1;
+    *high = 255;
+    return key < 255;
+  }
 };
 
 // Shown where the time is above the mask byte, as signed 32-bit values.
 struct BelowTime {
   int time;
   bool operator()(BYTE m) const { return time > static_cast<int>(m); }
+  bool Range(int* low, int* high) const {
+    if (time <= 0) return false;
+    *low = 0;
+    *high = time > 255 ? 255 : time - 1;
+    return true;
+  }
 };
 
 // One shown pixel: copied at level 256, else d + floor((s - d) * level / 256).
@@ -28,8 +42,14 @@ inline void Show(BYTE* d, const BYTE* s, int level) {
     d[2] = s[2];
     return;
   }
-  for (int c = 0; c < 3; ++c) d[c] = static_cast<BYTE>(d[c] + (((s[c] - d[c]) * level) >> 8));
+  for (int c = 0; c < 3; ++c) d[c] = qx::MixByte(d[c], s[c], level);
 }
+
+// Shown where the mask byte lies in low..high.
+struct InRange {
+  int low, high;
+  bool operator()(BYTE m) const { return m >= low && m <= high; }
+};
 
 template <int kSourceBits, class Shown>
 void KeyRows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int height,
@@ -63,26 +83,38 @@ void KeyRows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int height
 template <class Shown>
 void MaskKeyFrame(DibSurface* dst, int x, int y, int width, int height, DibSurface* src, int srcX,
                   int srcY, DibSurface* mask, int maskX, int maskY, int level, Shown shown) {
-  qx::SurfaceView d, s, m;
-  if (!qx::ViewSurface(dst, &d) || d.bitCount != 24) return;
-  if (!qx::ViewSurface(src, &s) || !qx::ViewSurface(mask, &m)) return;
+  qx::BlitFrame<3> f;
+  if (!qx::OpenBlit(&f, width, height, {{dst, x, y}, {src, srcX, srcY}, {mask, maskX, maskY}}, 2))
+    return;
+  const qx::SurfaceView &d = f.view[0], &s = f.view[1], &m = f.view[2];
   // An 8-bit mask is one byte a pixel; any other is read 3 bytes a pixel.
-  const int maskStep = m.bitCount == 8 ? 1 : 3;
-  qx::ClipEntry entries[3] = {qx::ClipEntryOf(d, x, y), qx::ClipEntryOf(s, srcX, srcY),
-                              qx::ClipEntryOf(m, maskX, maskY)};
-  if (!qx::ClipRects(&width, &height, entries, 3)) return;
-  if (width <= 0 || height <= 0) return;
-  if (!qx::MaskReadsInside(m, entries[2].x, entries[2].y, width, height, maskStep)) return;
-  BYTE* dp = qx::RowStart(d, entries[0].x, entries[0].y, height);
-  const BYTE* sp = qx::RowStart(s, entries[1].x, entries[1].y, height);
-  const BYTE* mp = qx::RowStart(m, entries[2].x, entries[2].y, height);
-  if (s.bitCount == 24)
-    KeyRows<24>(dp, sp, mp, width, height, d, s, m, maskStep, level, shown);
+  const int maskStep = qx::MaskStep(m);
+  width = f.width;
+  height = f.height;
+  BYTE* dp = f.row[0];
+  const BYTE *sp = f.row[1], *mp = f.row[2];
+  if (s.bitCount == 24) {
+    // The test as a range of mask bytes, which the vector loops take.
+    int low = 0, high = 255;
+    if (!shown.Range(&low, &high)) return;
+    qx::rowLoops->maskKeyRows(dp, sp, mp, width, height, d.stride, s.stride, m.stride, maskStep,
+                              low, high, level);
+  }
   else if (s.bitCount == 8)
     KeyRows<8>(dp, sp, mp, width, height, d, s, m, maskStep, level, shown);
 }
 
 }  // namespace
+
+void qx::MaskKeyRowsPlain(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                          int dstStride, int srcStride, int maskStride, int maskStep, int low,
+                          int high, int level) {
+  SurfaceView d{}, s{}, m{};
+  d.stride = dstStride;
+  s.stride = srcStride;
+  m.stride = maskStride;
+  KeyRows<24>(dst, src, mask, width, rows, d, s, m, maskStep, level, InRange{low, high});
+}
 
 // Levels outside 0..256 are held to that range: 0 or less draws nothing,
 // 256 or more copies.

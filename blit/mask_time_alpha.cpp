@@ -2,6 +2,7 @@
 // end image. A pixel whose mask byte is m leaves the start image at time m and
 // shows the end image from time m + 256; time 511 shows the end image alone.
 #include "blit/blend_loops.h"
+#include "blit/blit_frame.h"
 #include "blit/copy_rows.h"
 #include "frame/mmx_switch.h"
 
@@ -31,35 +32,38 @@ void MaskTimePlain(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* ma
 
 }  // namespace
 
+void qx::MaskTimeRowsPlain(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask,
+                           int width, int rows, int dstStride, int startStride, int endStride,
+                           int maskStride, int maskStep, int time) {
+  MaskTimePlain(dst, start, end, mask, width, rows, dstStride, startStride, endStride, maskStride,
+                3, maskStep, time, nullptr, nullptr);
+}
+
 extern "C" void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width, int height,
                                         DibSurface* start, int startX, int startY, DibSurface* end,
                                         int endX, int endY, DibSurface* mask, int maskX, int maskY,
                                         int time) {
-  qx::SurfaceView d, a, b, m;
-  if (!qx::ViewSurface(dst, &d) || !qx::ViewSurface(start, &a) || !qx::ViewSurface(end, &b) ||
-      !qx::ViewSurface(mask, &m))
+  qx::BlitFrame<4> f;
+  if (!qx::OpenBlit(&f, width, height,
+                    {{dst, x, y}, {start, startX, startY}, {end, endX, endY}, {mask, maskX, maskY}},
+                    3))
     return;
-  if (d.bitCount != 24) return;
-  const int maskStep = m.bitCount == 8 ? 1 : 3;
-  qx::ClipEntry e[4] = {qx::ClipEntryOf(d, x, y), qx::ClipEntryOf(a, startX, startY),
-                        qx::ClipEntryOf(b, endX, endY), qx::ClipEntryOf(m, maskX, maskY)};
-  if (!qx::ClipRects(&width, &height, e, 4)) return;
-  if (width <= 0 || height <= 0) return;
-  if (!qx::MaskReadsInside(m, e[3].x, e[3].y, width, height, maskStep)) return;
-  BYTE* out = qx::RowStart(d, e[0].x, e[0].y, height);
-  const BYTE* p = qx::RowStart(a, e[1].x, e[1].y, height);
-  const BYTE* q = qx::RowStart(b, e[2].x, e[2].y, height);
-  const BYTE* times = qx::RowStart(m, e[3].x, e[3].y, height);
+  const qx::SurfaceView &d = f.view[0], &a = f.view[1], &b = f.view[2], &m = f.view[3];
+  const int maskStep = qx::MaskStep(m);
+  width = f.width;
+  height = f.height;
+  BYTE* out = f.row[0];
+  const BYTE *p = f.row[1], *q = f.row[2], *times = f.row[3];
   if (a.bitCount == 24 && b.bitCount == 24) {
     if (qx::MmxPathAllowed() && m.bitCount == 24) {
       if (time >= 511)
         qx::CopyRows(out, q, width, height, d.stride, b.stride);
       else
-        qx::MaskTimeRows(out, p, q, times, width, height, d.stride, a.stride, b.stride, m.stride,
-                         time);
+        qx::rowLoops->maskTimeMmx(out, p, q, times, width, height, d.stride, a.stride, b.stride,
+                                 m.stride, time);
     } else {
-      MaskTimePlain(out, p, q, times, width, height, d.stride, a.stride, b.stride, m.stride, 3,
-                    maskStep, time, nullptr, nullptr);
+      qx::rowLoops->maskTimePlain(out, p, q, times, width, height, d.stride, a.stride, b.stride,
+                                  m.stride, maskStep, time);
     }
   } else if (a.bitCount == 8 && b.bitCount == 8) {
     qx::Palette startColors, endColors;

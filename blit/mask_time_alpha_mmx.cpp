@@ -1,14 +1,14 @@
 // MMX rows of MaskTimeAlphaBlt: each byte of the start image moves toward the
 // end image by clamp(time - mask byte, 0, 255), the mask byte at the same
 // position giving that byte's start time. Every group is computed.
-#include "blit/blend_loops.h"
 #include "blit/mmx_mix.h"
+#include "blit/row_loops.h"
 
 namespace qx {
 
-void MaskTimeRows(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
-                  int rows, int dstStride, int startStride, int endStride, int maskStride,
-                  int time) {
+void MaskTimeRowsMmx(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
+                     int rows, int dstStride, int startStride, int endStride, int maskStride,
+                     int time) {
   // Below -32768 every weight is 0 anyway: hold the time there rather than let
   // its low 16 bits wrap to a late time.
   const short t = static_cast<short>(time < -32768 ? -32768 : time);

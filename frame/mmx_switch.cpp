@@ -2,6 +2,7 @@
 
 #include <cpuid.h>
 
+#include "frame/cpu_dispatch.h"
 #include "qx_utility.h"
 
 namespace qx {
@@ -9,7 +10,10 @@ namespace qx {
 int mmxPresent = 0;
 int mmxDisabled = 0;
 
-void OnProcessAttach() { mmxPresent = IsMMX(); }
+void OnProcessAttach() {
+  mmxPresent = IsMMX();
+  ChooseRowTable();
+}
 
 }  // namespace qx
 

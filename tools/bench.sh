@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
 # The speed table: native benchmarks (optimised core beside memcpy and pixman)
-# and the Wine timing host (the DLL's exports beside memcpy and GDI).
+# and the Wine timing host (the DLL's exports beside memcpy and GDI), each
+# once for every table of row loops this processor runs (QX_CPU).
 # Extra arguments go to the native benchmark program (e.g. --benchmark_filter=Alpha).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$(nproc)" --target qx_bench
-build/bench/bench/qx_bench --benchmark_min_time=0.2 --benchmark_format=json "$@" >build/bench/bench.json
-echo "== native core (x86-64), megapixels per second"
-python3 tools/bench_table.py build/bench/bench.json
+cmake --build --preset bench -j 4 --target qx_bench
+tables="mmx"
+grep -qw sse2 /proc/cpuinfo && tables="$tables sse2"
+grep -qw avx2 /proc/cpuinfo && tables="$tables avx2"
+rm -f build/bench/bench-*.json
+files=()
+for table in $tables; do
+  QX_CPU=$table build/bench/bench/qx_bench --benchmark_min_time=0.2 --benchmark_format=json "$@" \
+    >"build/bench/bench-$table.json"
+  files+=("build/bench/bench-$table.json")
+done
+echo "== native core (x86-64), megapixels per second, tables: $tables"
+python3 tools/bench_table.py "${files[@]}"
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$(nproc)" --target qx_timing
+cmake --build --preset win32 -j 4 --target qx_timing
 echo
-echo "== qx_utility.dll under Wine (i686), megapixels per second"
+echo "== qx_utility.dll under Wine (i686), megapixels per second, one run per table"
 tools/wine/run.sh build/win32 build/win32/qx_timing.exe

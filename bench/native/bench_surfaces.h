@@ -14,6 +14,11 @@
 
 namespace qxbench {
 
+// The process-attach step the benchmark program has not got of its own: the
+// MMX flag, and the table of row loops that QX_CPU names (tools/bench.sh runs
+// the program once per table).
+inline const bool kAttached = (qx::OnProcessAttach(), true);
+
 // The two sizes every blitter is measured at.
 #define QX_BENCH_SIZES ->Args({640, 480})->Args({1920, 1080})
 

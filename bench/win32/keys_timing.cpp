@@ -120,6 +120,12 @@ QX_TIMING(BilinearTiming) {
   run.Measure(
       "BilinearBlt 1:2", "plain", bigPixels,
       [&] { BilinearBlt(&big, 0, 0, 2 * w, 2 * h, &dst, 0, 0, w, h); }, twice);
+  // Ratios that are not whole: footprints of mixed sizes and partial weights.
+  const long long smaller = static_cast<long long>(w / 3 * 2) * (h / 3 * 2);
+  run.Measure("BilinearBlt 3:2", "plain", smaller,
+              [&] { BilinearBlt(&big, 0, 0, w / 3 * 2, h / 3 * 2, &dst, 0, 0, w, h); });
+  run.Measure("BilinearBlt 2:3", "plain", 9 * smaller / 4,
+              [&] { BilinearBlt(&big, 0, 0, w / 2 * 3, h / 2 * 3, &dst, 0, 0, w, h); });
   DeleteBitmapData(&dst);
   DeleteBitmapData(&big);
 }

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "bench/win32/timing.h"
@@ -44,6 +45,48 @@ double CallsPerSecond(const std::function<void()>& call) {
   return static_cast<double>(n) / elapsed;
 }
 
+// The table of row loops this process runs: the DLL reads QX_CPU at attach.
+const char* Table() {
+  const char* table = getenv("QX_CPU");
+  return table != nullptr ? table : "best";
+}
+
+// The tables this processor can run, as the DLL decides it (CPUID, and XGETBV
+// for the YMM state, which the compiler's check includes).
+std::vector<const char*> Tables() {
+  std::vector<const char*> tables = {"mmx"};
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("sse2")) tables.push_back("sse2");
+  if (__builtin_cpu_supports("avx2")) tables.push_back("avx2");
+  return tables;
+}
+
+// Runs this program once more for each table, one after the other, with
+// QX_CPU naming it; the rows come out on the same console.
+int RunEveryTable(int argc, char** argv) {
+  std::string command = "\"" + std::string(argv[0]) + "\"";
+  for (int i = 1; i < argc; ++i) command += " \"" + std::string(argv[i]) + "\"";
+  for (const char* table : Tables()) {
+    SetEnvironmentVariableA("QX_CPU", table);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    fflush(stdout);
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+      fprintf(stderr, "could not start the %s run\n", table);
+      return 1;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  SetEnvironmentVariableA("QX_CPU", nullptr);
+  return 0;
+}
+
 }  // namespace
 
 Registrar::Registrar(const char* name, TimingFn fn) { Entries().push_back(Entry{name, fn}); }
@@ -79,8 +122,8 @@ double Run::Measure(const std::string& name, const char* path, long long pixels,
   const double limit = MemcpyRate();
   char against[32] = "-";
   if (baseline > 0) snprintf(against, sizeof against, "%.2f", rate / baseline);
-  printf("%-28s %5dx%-5d %-6s %9.1f %9.2f %9s\n", name.c_str(), size_.width, size_.height, path,
-         rate, rate / limit, against);
+  printf("%-6s %-28s %5dx%-5d %-6s %9.1f %9.2f %9s\n", Table(), name.c_str(), size_.width,
+         size_.height, path, rate, rate / limit, against);
   fflush(stdout);
   return rate;
 }
@@ -89,9 +132,12 @@ double Run::Measure(const std::string& name, const char* path, long long pixels,
 
 int main(int argc, char** argv) {
   const char* only = argc > 1 ? argv[1] : nullptr;
+  if (getenv("QX_CPU") == nullptr) {
+    printf("%-6s %-28s %-11s %-6s %9s %9s %9s\n", "table", "operation", "size", "path", "Mpx/s",
+           "xmemcpy", "xbaseline");
+    return qxtiming::RunEveryTable(argc, argv);
+  }
   HDC screen = GetDC(nullptr);
-  printf("%-28s %-11s %-6s %9s %9s %9s\n", "operation", "size", "path", "Mpx/s", "xmemcpy",
-         "xbaseline");
   const qxtiming::Sizes sizes[] = {{640, 480}, {1920, 1080}};
   for (const auto& entry : qxtiming::Entries()) {
     if (only != nullptr && strstr(entry.name, only) == nullptr) continue;

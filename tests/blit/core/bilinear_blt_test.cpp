@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tests/blit/core/row_tables.h"
 #include "tests/blit/core/surface_pixels.h"
 
 namespace {
@@ -43,7 +44,10 @@ void Model(TestSurface& d, TestSurface& s, const ScaleCall& c) {
     }
 }
 
-TEST(BilinearBlt, MatchesModelOnRandomRectangles) {
+// Once for every table of row loops.
+class BilinearBltTables : public qxtest::EveryTable {};
+
+TEST_P(BilinearBltTables, MatchesModelOnRandomRectangles) {
   std::mt19937 rng(4242);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   for (int iter = 0; iter < 400; ++iter) {
@@ -69,6 +73,7 @@ TEST(BilinearBlt, MatchesModelOnRandomRectangles) {
     ASSERT_EQ(s.Bytes(), srcBefore);
   }
 }
+QX_EVERY_TABLE(BilinearBltTables);
 
 // One-row scalings, grey pixels: what each destination pixel becomes
 // (-1: left as it was, 7 here).

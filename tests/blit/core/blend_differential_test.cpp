@@ -1,6 +1,7 @@
 // Every blend and mask transition on random surfaces, both loops, against the
 // reference model: every byte of the destination, padding and the bytes
 // outside the clipped rectangle included.
+#include "tests/blit/core/row_tables.h"
 #include "tests/support/blend_model.h"
 
 namespace {
@@ -8,14 +9,20 @@ namespace {
 const blendtest::Api kApi = {&SetUsageMMX, &IsMMX, &AlphaBlendBlt, &FillAlpha,
                              &MaskAlphaBlt, &MaskAlphaBlt2, &MaskTimeAlphaBlt};
 
-class BlendDifferential : public testing::Test {
+// Once per table of row loops.
+class BlendDifferential : public qxtest::EveryTable {
  protected:
-  void SetUp() override { ASSERT_EQ(IsMMX(), 1) << "the MMX loops would not be exercised"; }
+  void SetUp() override {
+    ASSERT_EQ(IsMMX(), 1) << "the MMX loops would not be exercised";
+    qxtest::EveryTable::SetUp();
+  }
 };
 
-TEST_F(BlendDifferential, AlphaBlendBlt) { blendtest::AlphaBlendDifferential(kApi, 11, 3000); }
-TEST_F(BlendDifferential, FillAlpha) { blendtest::FillAlphaDifferential(kApi, 12, 2000); }
-TEST_F(BlendDifferential, MaskAlphaBlt) { blendtest::MaskAlphaDifferential(kApi, 13, 3000); }
-TEST_F(BlendDifferential, MaskTimeAlphaBlt) { blendtest::MaskTimeDifferential(kApi, 14, 3000); }
+TEST_P(BlendDifferential, AlphaBlendBlt) { blendtest::AlphaBlendDifferential(kApi, 11, 3000); }
+TEST_P(BlendDifferential, FillAlpha) { blendtest::FillAlphaDifferential(kApi, 12, 2000); }
+TEST_P(BlendDifferential, MaskAlphaBlt) { blendtest::MaskAlphaDifferential(kApi, 13, 3000); }
+TEST_P(BlendDifferential, MaskTimeAlphaBlt) { blendtest::MaskTimeDifferential(kApi, 14, 3000); }
+
+QX_EVERY_TABLE(BlendDifferential);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/blit/core/row_tables.h"
 #include "tests/blit/core/surface_pixels.h"
 
 namespace {
@@ -54,12 +55,15 @@ void Call(TestSurface& d, TestSurface& s, const KeyCall& c) {
     ColorKeyBlt2(d.get(), c.x, c.y, c.w, c.h, s.get(), c.sx, c.sy, c.alpha);
 }
 
-TEST(ColorKeyBlt, MatchesModelOnRandomSurfaces) {
+// Once for every table of row loops.
+class ColorKeyBltTables : public qxtest::EveryTable {};
+
+TEST_P(ColorKeyBltTables, MatchesModelOnRandomSurfaces) {
   std::mt19937 rng(77);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   const int tableSizes[] = {256, 16, 1};
   for (int iter = 0; iter < 600; ++iter) {
-    const int dw = pick(1, 13), dh = pick(1, 8), sw = pick(1, 13), sh = pick(1, 8);
+    const int dw = pick(1, 40), dh = pick(1, 8), sw = pick(1, 40), sh = pick(1, 8);
     const int srcBits = pick(0, 1) ? 24 : 8;
     TestSurface d(dw, dh, 24, 10 + iter), e(dw, dh, 24, 10 + iter);
     TestSurface s(sw, sh, srcBits, 5000 + iter, srcBits == 8 ? tableSizes[pick(0, 2)] : -1);
@@ -87,6 +91,7 @@ TEST(ColorKeyBlt, MatchesModelOnRandomSurfaces) {
     ASSERT_EQ(s.Bytes(), srcBefore);
   }
 }
+QX_EVERY_TABLE(ColorKeyBltTables);
 
 // One 24-bit source pixel over one destination pixel.
 TEST(ColorKeyBlt, PixelTable) {

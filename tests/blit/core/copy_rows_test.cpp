@@ -4,14 +4,18 @@
 #include <vector>
 
 #include "blit/copy_rows.h"
+#include "tests/blit/core/row_tables.h"
 #include "tests/support/bmp_fixture.h"
 
 namespace {
 
-// Every width from 0 to 40 (groups of 16 and 4 and single tail pixels), rows
+// CopyRows with each table in use.
+class CopyRows : public qxtest::EveryTable {};
+
+// Every width from 0 to 64 (groups of 16 and 4 and single tail pixels), rows
 // of different strides: exactly width x 3 bytes of each row change.
-TEST(CopyRows, CopiesTheRowsAndNothingBeside) {
-  for (int width = 0; width <= 40; ++width) {
+TEST_P(CopyRows, CopiesTheRowsAndNothingBeside) {
+  for (int width = 0; width <= 64; ++width) {
     const int rows = 3, dstStride = width * 3 + 7, srcStride = width * 3 + 2;
     std::vector<BYTE> dst(dstStride * rows + 5), src(srcStride * rows);
     for (size_t i = 0; i < dst.size(); ++i) dst[i] = qxtest::PatternByte(1, i);
@@ -43,10 +47,10 @@ std::vector<BYTE> GroupOrderModel(std::vector<BYTE> buf, size_t dst, size_t src,
   return buf;
 }
 
-TEST(CopyRows, OverlapWithinARowFollowsTheGroupOrder) {
+TEST_P(CopyRows, OverlapWithinARowFollowsTheGroupOrder) {
   const int stride = 64 * 3, rows = 2;
   for (int width : {16, 21, 35}) {
-    for (int shift : {-6, 4, 5, 7, 12, 16}) {
+    for (int shift : {-6, 1, 2, 3, 4, 5, 7, 10, 11, 12, 16, 21}) {
       std::vector<BYTE> buf(stride * rows);
       for (size_t i = 0; i < buf.size(); ++i) buf[i] = qxtest::PatternByte(3, i);
       const size_t src = 3 * 8, dst = src + 3 * shift;
@@ -56,5 +60,7 @@ TEST(CopyRows, OverlapWithinARowFollowsTheGroupOrder) {
     }
   }
 }
+
+QX_EVERY_TABLE(CopyRows);
 
 }  // namespace

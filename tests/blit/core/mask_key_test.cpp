@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <limits.h>
 
+#include "tests/blit/core/row_tables.h"
 #include "tests/blit/core/surface_pixels.h"
 
 namespace {
@@ -75,14 +76,17 @@ void Model(TestSurface& d, TestSurface& s, TestSurface& m, const KeyCall& c) {
     }
 }
 
-TEST(MaskKeyBlt, AllThreeMatchModelOnRandomSurfaces) {
+// Once for every table of row loops.
+class MaskKeyBltTables : public qxtest::EveryTable {};
+
+TEST_P(MaskKeyBltTables, AllThreeMatchModelOnRandomSurfaces) {
   std::mt19937 rng(20261218);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   const int tableSizes[] = {256, 20, 1};
   for (int iter = 0; iter < 600; ++iter) {
-    const int dw = pick(1, 13), dh = pick(1, 8);
-    const int sw = pick(1, 13), sh = pick(1, 8);
-    const int mw = pick(1, 13), mh = pick(1, 8);
+    const int dw = pick(1, 40), dh = pick(1, 8);
+    const int sw = pick(1, 40), sh = pick(1, 8);
+    const int mw = pick(1, 40), mh = pick(1, 8);
     const int srcBits = pick(0, 1) ? 24 : 8;
     TestSurface d(dw, dh, 24, 1000 + iter);
     TestSurface s(sw, sh, srcBits, 2000 + iter, srcBits == 8 ? tableSizes[pick(0, 2)] : -1);
@@ -107,6 +111,7 @@ TEST(MaskKeyBlt, AllThreeMatchModelOnRandomSurfaces) {
     ASSERT_EQ(m.Bytes(), maskBefore);
   }
 }
+QX_EVERY_TABLE(MaskKeyBltTables);
 
 // A 4 x 1 row whose mask values are 0, 1, 128 and 255: which pixels show the
 // source (white) over the destination (black) for a key or a time.

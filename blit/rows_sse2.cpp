@@ -1,0 +1,233 @@
+// The SSE2 table: the row loops of vector_rows.h on 16-byte registers. This
+// file alone is built with -msse2; the library's baseline stays MMX.
+#include <emmintrin.h>
+
+#include "blit/vector_rows.h"
+
+namespace qx {
+namespace {
+
+struct Sse2Ops {
+  using V = __m128i;
+  static constexpr int kBytes = 16;
+  static V Load(const BYTE* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  static void Store(BYTE* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  static V Zero() { return _mm_setzero_si128(); }
+  static V Set16(short v) { return _mm_set1_epi16(v); }
+  static V Set8(char v) { return _mm_set1_epi8(v); }
+  static V UnpackLo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
+  static V UnpackHi8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
+  static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+  static V SubSat16(V a, V b) { return _mm_subs_epi16(a, b); }
+  static V Mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
+  static V Srl8(V a) { return _mm_srli_epi16(a, 8); }
+  static V Max16(V a, V b) { return _mm_max_epi16(a, b); }
+  static V Min16(V a, V b) { return _mm_min_epi16(a, b); }
+  static V PackUs16(V a, V b) { return _mm_packus_epi16(a, b); }
+  static V Add8(V a, V b) { return _mm_add_epi8(a, b); }
+  static V AddSatU8(V a, V b) { return _mm_adds_epu8(a, b); }
+  static V Or(V a, V b) { return _mm_or_si128(a, b); }
+  // Bytes of a where the mask is set, else bytes of b.
+  static V Select(V mask, V a, V b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+  }
+  static bool AllZero(V v) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF;
+  }
+};
+
+// ---- Per-pixel loops of 24-bit masks and sources -----------------------------
+// 16 pixels (48 bytes, three registers) a step. A byte of each pixel's first
+// position is spread to the pixel's three bytes with masks and byte shifts
+// (SSE2 has no byte shuffle); a pixel that starts in one register and ends in
+// the next carries over. 8-bit masks (one byte a pixel) take the scalar rows.
+
+inline __m128i Load16(const BYTE* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store16(BYTE* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// Pixel starts of the step in its three registers: bytes 0, 3, .. 15; 18, ..
+// 30; 33, .. 45.
+inline __m128i Starts(int k) {
+  return k == 0 ? _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1)
+         : k == 1 ? _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0)
+                  : _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0);
+}
+
+inline __m128i Fill3(__m128i starts) {
+  return _mm_or_si128(_mm_or_si128(starts, _mm_slli_si128(starts, 1)), _mm_slli_si128(starts, 2));
+}
+
+// x[k] holds bytes 16k .. 16k + 15 of the step; each output byte is the
+// first byte of its pixel.
+inline void Spread(const __m128i x[3], __m128i out[3]) {
+  const __m128i s0 = _mm_and_si128(x[0], Starts(0)), s1 = _mm_and_si128(x[1], Starts(1)),
+                s2 = _mm_and_si128(x[2], Starts(2));
+  const __m128i carry1 = _mm_srli_si128(s0, 15), carry2 = _mm_srli_si128(s1, 14);
+  out[0] = Fill3(s0);
+  out[1] = _mm_or_si128(Fill3(s1), _mm_or_si128(carry1, _mm_slli_si128(carry1, 1)));
+  out[2] = _mm_or_si128(Fill3(s2), carry2);
+}
+
+// The mask bytes of a step, read no further than the first byte of its last
+// pixel (a mask's rows may end there).
+inline void MaskStepBytes(const BYTE* m, __m128i out[3]) {
+  const __m128i x[3] = {Load16(m), Load16(m + 16), _mm_srli_si128(Load16(m + 30), 2)};
+  Spread(x, out);
+}
+
+// The low bytes of two registers of 8 words, in order.
+inline __m128i LowBytes(__m128i low, __m128i high) {
+  const __m128i byte = _mm_set1_epi16(0xFF);
+  return _mm_packus_epi16(_mm_and_si128(low, byte), _mm_and_si128(high, byte));
+}
+
+// d + floor((s - d) * W / 65536) on 8 words, W = m * level below 65536.
+inline __m128i MaskMix8(__m128i d, __m128i s, __m128i w) {
+  const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i sLow = _mm_mullo_epi16(s, w), dLow = _mm_mullo_epi16(d, w);
+  const __m128i borrow =
+      _mm_cmpgt_epi16(_mm_xor_si128(dLow, sign), _mm_xor_si128(sLow, sign));
+  const __m128i high =
+      _mm_add_epi16(_mm_sub_epi16(_mm_mulhi_epu16(s, w), _mm_mulhi_epu16(d, w)), borrow);
+  return _mm_add_epi16(d, high);
+}
+
+void MaskAlphaPlainSse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                        int dstStride, int srcStride, int maskStride, int maskStep, int level) {
+  const __m128i levels = _mm_set1_epi16(static_cast<short>(level)), zero = _mm_setzero_si128();
+  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride, mask += maskStride) {
+    if (maskStep != 3 || !RowsApart(dst, src, 48) || !MaskApart(dst, mask, width, maskStep)) {
+      MaskAlphaRowsPlain(dst, src, mask, width, 1, 0, 0, 0, maskStep, level);
+      continue;
+    }
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+      __m128i m[3];
+      MaskStepBytes(mask + 3 * x, m);
+      for (int k = 0; k < 3; ++k) {
+        BYTE* d = dst + 3 * x + 16 * k;
+        const __m128i dv = Load16(d), sv = Load16(src + 3 * x + 16 * k);
+        const __m128i low = MaskMix8(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(m[k], zero), levels));
+        const __m128i high = MaskMix8(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero),
+                                      _mm_mullo_epi16(_mm_unpackhi_epi8(m[k], zero), levels));
+        Store16(d, LowBytes(low, high));
+      }
+    }
+    MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + 3 * x, width - x, 1, 0, 0, 0, maskStep,
+                       level);
+  }
+}
+
+void MaskTimePlainSse2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
+                       int rows, int dstStride, int startStride, int endStride, int maskStride,
+                       int maskStep, int time) {
+  const int held = time < -1 ? -1 : time > 511 ? 511 : time;
+  const __m128i times = _mm_set1_epi16(static_cast<short>(held));
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+  auto mix = [&](__m128i a, __m128i b, __m128i m) {
+    const __m128i w = _mm_min_epi16(_mm_max_epi16(_mm_sub_epi16(times, m), zero), full);
+    return _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), w), 8));
+  };
+  for (int row = 0; row < rows; ++row, dst += dstStride, start += startStride, end += endStride,
+           mask += maskStride) {
+    if (maskStep != 3 || !RowsApart(dst, start, 48) || !RowsApart(dst, end, 48) ||
+        !MaskApart(dst, mask, width, maskStep)) {
+      MaskTimeRowsPlain(dst, start, end, mask, width, 1, 0, 0, 0, 0, maskStep, time);
+      continue;
+    }
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+      __m128i m[3];
+      MaskStepBytes(mask + 3 * x, m);
+      for (int k = 0; k < 3; ++k) {
+        const int at = 3 * x + 16 * k;
+        const __m128i a = Load16(start + at), b = Load16(end + at);
+        const __m128i low = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                _mm_unpacklo_epi8(m[k], zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                 _mm_unpackhi_epi8(m[k], zero));
+        Store16(dst + at, LowBytes(low, high));
+      }
+    }
+    MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + 3 * x, width - x, 1, 0, 0, 0,
+                      0, maskStep, time);
+  }
+}
+
+inline __m128i Choose(__m128i mask, __m128i yes, __m128i no) {
+  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+void MaskKeySse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows, int dstStride,
+                 int srcStride, int maskStride, int maskStep, int low, int high, int level) {
+  const __m128i lows = _mm_set1_epi8(static_cast<char>(low));
+  const __m128i highs = _mm_set1_epi8(static_cast<char>(high));
+  const __m128i levels = _mm_set1_epi16(static_cast<short>(level));
+  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride, mask += maskStride) {
+    if (maskStep != 3 || !RowsApart(dst, src, 48) || !MaskApart(dst, mask, width, maskStep)) {
+      MaskKeyRowsPlain(dst, src, mask, width, 1, 0, 0, 0, maskStep, low, high, level);
+      continue;
+    }
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+      __m128i m[3];
+      MaskStepBytes(mask + 3 * x, m);
+      for (int k = 0; k < 3; ++k) {
+        BYTE* d = dst + 3 * x + 16 * k;
+        const __m128i shown = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(m[k], lows), m[k]),
+                                            _mm_cmpeq_epi8(_mm_min_epu8(m[k], highs), m[k]));
+        const __m128i before = Load16(d), s = Load16(src + 3 * x + 16 * k);
+        const __m128i after =
+            level >= 256 ? s : VectorRows<Sse2Ops>::Mix(before, s, levels, levels);
+        Store16(d, Choose(shown, after, before));
+      }
+    }
+    MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + 3 * x, width - x, 1, 0, 0, 0, maskStep, low,
+                     high, level);
+  }
+}
+
+// bytes a[n..15] then b[0..n-1].
+template <int N>
+inline __m128i Across(__m128i a, __m128i b) {
+  return _mm_or_si128(_mm_srli_si128(a, N), _mm_slli_si128(b, 16 - N));
+}
+
+void ColorKeySse2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride,
+                  int alpha) {
+  const __m128i alphas = _mm_set1_epi16(static_cast<short>(alpha)), zero = _mm_setzero_si128();
+  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
+    if (!RowsApart(dst, src, 48)) {
+      ColorKeyRowsPlain(dst, src, width, 1, 0, 0, alpha);
+      continue;
+    }
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+      const BYTE* s = src + 3 * x;
+      const __m128i v[3] = {Load16(s), Load16(s + 16), Load16(s + 32)};
+      const __m128i z[4] = {_mm_cmpeq_epi8(v[0], zero), _mm_cmpeq_epi8(v[1], zero),
+                            _mm_cmpeq_epi8(v[2], zero), zero};
+      __m128i black[3], skip[3];
+      for (int k = 0; k < 3; ++k)
+        black[k] = _mm_and_si128(_mm_and_si128(z[k], Across<1>(z[k], z[k + 1])),
+                                 Across<2>(z[k], z[k + 1]));
+      Spread(black, skip);
+      for (int k = 0; k < 3; ++k) {
+        BYTE* d = dst + 3 * x + 16 * k;
+        const __m128i before = Load16(d);
+        const __m128i after =
+            alpha == 256 ? v[k] : VectorRows<Sse2Ops>::Mix(before, v[k], alphas, alphas);
+        Store16(d, Choose(skip[k], before, after));
+      }
+    }
+    ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, 1, 0, 0, alpha);
+  }
+}
+
+}  // namespace
+
+const RowLoops kSse2Loops = VectorRows<Sse2Ops>::Table(
+    "sse2", {&MaskAlphaPlainSse2, &MaskTimePlainSse2, &MaskKeySse2, &ColorKeySse2});
+
+}  // namespace qx
