@@ -31,12 +31,12 @@ struct Surface : DibSurface {
 
 // Fills a surface with seeded bytes (the colour table from its first pixels).
 inline void MakeSurface(Surface* s, int width, int height, int bitCount, unsigned seed) {
-  qx_test::SurfaceSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bitCount = bitCount;
-  spec.paletteColors = bitCount == 8 ? 256 : 0;
-  s->owner = std::make_unique<qx_test::TestSurface>(spec);
+  qx_test::SurfaceLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.bitCount = bitCount;
+  layout.paletteColors = bitCount == 8 ? 256 : 0;
+  s->owner = std::make_unique<qx_test::TestSurface>(layout);
   unsigned v = seed;
   BYTE* pixels = s->owner->Bytes();
   for (size_t i = 0; i < s->owner->Size(); ++i)

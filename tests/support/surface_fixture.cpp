@@ -14,13 +14,13 @@ namespace qx_test {
 
 namespace {
 
-int StrideOf(const SurfaceSpec& spec) {
-  return static_cast<int>(((int64_t{spec.width} * spec.bitCount + 31) >> 3) & ~3);
+int StrideOf(const SurfaceLayout& layout) {
+  return static_cast<int>(((int64_t{layout.width} * layout.bitCount + 31) >> 3) & ~3);
 }
 
-int ColorsOf(const SurfaceSpec& spec) {
-  if (spec.paletteColors >= 0) return spec.paletteColors;
-  return spec.bitCount <= 8 ? 1 << spec.bitCount : 0;
+int ColorsOf(const SurfaceLayout& layout) {
+  if (layout.paletteColors >= 0) return layout.paletteColors;
+  return layout.bitCount <= 8 ? 1 << layout.bitCount : 0;
 }
 
 size_t RoundUp(size_t n, size_t page) { return (n + page - 1) / page * page; }
@@ -72,11 +72,11 @@ uint8_t SeedByte(uint32_t seed, uint32_t index) {
   return static_cast<uint8_t>(v);
 }
 
-SurfaceSpec EitherGuard(int width, int height, int bitCount, int paletteColors) {
+SurfaceLayout EitherGuard(int width, int height, int bitCount, int paletteColors) {
   static uint32_t made = 0;
-  SurfaceSpec spec = Guarded(width, height, (SeedByte(0x51DE, made++) & 1) != 0, bitCount);
-  spec.paletteColors = paletteColors;
-  return spec;
+  SurfaceLayout layout = Guarded(width, height, (SeedByte(0x51DE, made++) & 1) != 0, bitCount);
+  layout.paletteColors = paletteColors;
+  return layout;
 }
 
 GuardedBlock::GuardedBlock(size_t size, bool guardAfter, bool guardBefore) : size_(size) {
@@ -104,25 +104,25 @@ GuardedBlock::~GuardedBlock() {
     free(data_);
 }
 
-TestSurface::TestSurface(const SurfaceSpec& spec)
-    : spec_(spec),
-      stride_(StrideOf(spec)),
-      colors_(ColorsOf(spec)),
-      info_(40 + 4 * static_cast<size_t>(ColorsOf(spec)), spec.guardAfter, false),
-      pixels_(static_cast<size_t>(StrideOf(spec)) * (spec.height > 0 ? spec.height : 0) +
-                  static_cast<size_t>(spec.extraRowBytes > 0 ? spec.extraRowBytes : 0),
-              spec.guardAfter, spec.guardBefore) {
-  if (spec.extraRowBytes < 0) abort();
+TestSurface::TestSurface(const SurfaceLayout& layout)
+    : layout_(layout),
+      stride_(StrideOf(layout)),
+      colors_(ColorsOf(layout)),
+      info_(40 + 4 * static_cast<size_t>(ColorsOf(layout)), layout.guardAfter, false),
+      pixels_(static_cast<size_t>(StrideOf(layout)) * (layout.height > 0 ? layout.height : 0) +
+                  static_cast<size_t>(layout.extraRowBytes > 0 ? layout.extraRowBytes : 0),
+              layout.guardAfter, layout.guardBefore) {
+  if (layout.extraRowBytes < 0) abort();
   memset(info_.data(), 0, info_.size());
   surface_.info = reinterpret_cast<BITMAPINFO*>(info_.data());
   BITMAPINFOHEADER& h = surface_.info->bmiHeader;
   h.biSize = 40;
-  h.biWidth = spec.width;
-  h.biHeight = spec.height;
+  h.biWidth = layout.width;
+  h.biHeight = layout.height;
   h.biPlanes = 1;
-  h.biBitCount = static_cast<WORD>(spec.bitCount);
+  h.biBitCount = static_cast<WORD>(layout.bitCount);
   h.biSizeImage = static_cast<DWORD>(Size());
-  const int full = spec.bitCount <= 8 ? 1 << spec.bitCount : 0;
+  const int full = layout.bitCount <= 8 ? 1 << layout.bitCount : 0;
   h.biClrUsed = colors_ != full ? static_cast<DWORD>(colors_) : 0;
   surface_.fileHeader.bfType = 19778;
   surface_.fileHeader.bfOffBits = static_cast<DWORD>(14 + info_.size());
@@ -132,16 +132,16 @@ TestSurface::TestSurface(const SurfaceSpec& spec)
 }
 
 TestSurface::TestSurface(int width, int height, int bitCount, uint32_t seed)
-    : TestSurface(SurfaceSpec{width, height, bitCount}) {
+    : TestSurface(SurfaceLayout{width, height, bitCount}) {
   FillRandom(seed);
 }
 
 uint8_t* TestSurface::Row(int imageY) {
-  return pixels_.data() + static_cast<size_t>(spec_.height - 1 - imageY) * stride_;
+  return pixels_.data() + static_cast<size_t>(layout_.height - 1 - imageY) * stride_;
 }
 
 uint8_t* TestSurface::Pixel(int x, int y) {
-  return Row(y) + static_cast<size_t>(x) * spec_.bitCount / 8;
+  return Row(y) + static_cast<size_t>(x) * layout_.bitCount / 8;
 }
 
 void TestSurface::FillRandom(uint32_t seed) {
@@ -156,8 +156,8 @@ void TestSurface::Fill(uint8_t value) {
 }
 
 void TestSurface::FillColor(uint8_t blue, uint8_t green, uint8_t red) {
-  for (int y = 0; y < spec_.height; ++y)
-    for (int x = 0; x < spec_.width; ++x) {
+  for (int y = 0; y < layout_.height; ++y)
+    for (int x = 0; x < layout_.width; ++x) {
       uint8_t* p = Pixel(x, y);
       p[0] = blue;
       p[1] = green;

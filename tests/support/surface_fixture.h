@@ -18,7 +18,7 @@
 
 namespace qx_test {
 
-struct SurfaceSpec {
+struct SurfaceLayout {
   int width = 0;
   int height = 0;
   int bitCount = 24;
@@ -38,20 +38,20 @@ struct SurfaceSpec {
 };
 
 // A surface with a no-access page after the rows, or before them.
-inline SurfaceSpec Guarded(int width, int height, bool before = false, int bitCount = 24) {
-  SurfaceSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bitCount = bitCount;
-  spec.guardAfter = !before;
-  spec.guardBefore = before;
-  return spec;
+inline SurfaceLayout Guarded(int width, int height, bool before = false, int bitCount = 24) {
+  SurfaceLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.bitCount = bitCount;
+  layout.guardAfter = !before;
+  layout.guardBefore = before;
+  return layout;
 }
 
 // A surface guarded on one side, the side taken from a fixed pseudo-random
 // sequence: surfaces made in a loop each meet both guards over the loop's
 // rounds, whatever their number per round.
-SurfaceSpec EitherGuard(int width, int height, int bitCount = 24, int paletteColors = -1);
+SurfaceLayout EitherGuard(int width, int height, int bitCount = 24, int paletteColors = -1);
 
 // A block of `size` bytes placed flush against no-access pages as asked.
 // Without guards it is a plain heap block of exactly `size` bytes (which
@@ -74,7 +74,7 @@ class GuardedBlock {
 
 class TestSurface {
  public:
-  explicit TestSurface(const SurfaceSpec& spec);
+  explicit TestSurface(const SurfaceLayout& layout);
   // A patterned surface without guards, the most common case.
   TestSurface(int width, int height, int bitCount = 24, uint32_t seed = 1);
   TestSurface(const TestSurface&) = delete;
@@ -83,13 +83,13 @@ class TestSurface {
   DibSurface* get() { return &surface_; }
   const DibSurface* get() const { return &surface_; }
   BITMAPINFO* info() { return surface_.info; }
-  const SurfaceSpec& spec() const { return spec_; }
-  int Width() const { return spec_.width; }
-  int Height() const { return spec_.height; }
-  int BitCount() const { return spec_.bitCount; }
+  const SurfaceLayout& layout() const { return layout_; }
+  int Width() const { return layout_.width; }
+  int Height() const { return layout_.height; }
+  int BitCount() const { return layout_.bitCount; }
   int Stride() const { return stride_; }
   // Bytes of pixel rows: Stride() x Height().
-  size_t Size() const { return pixels_.size() - static_cast<size_t>(spec_.extraRowBytes); }
+  size_t Size() const { return pixels_.size() - static_cast<size_t>(layout_.extraRowBytes); }
   // Colour-table entries the info block holds.
   int Colors() const { return colors_; }
   RGBQUAD& Color(int index) { return surface_.info->bmiColors[index]; }
@@ -112,7 +112,7 @@ class TestSurface {
   void Restore(const std::vector<uint8_t>& bytes);
 
  private:
-  SurfaceSpec spec_;
+  SurfaceLayout layout_;
   int stride_ = 0;
   int colors_ = 0;
   GuardedBlock info_;

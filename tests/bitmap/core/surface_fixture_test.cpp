@@ -6,11 +6,11 @@
 
 namespace {
 
-using qx_test::SurfaceSpec;
+using qx_test::SurfaceLayout;
 using qx_test::TestSurface;
 
 TEST(SurfaceFixture, RowsAreBottomUpWithPaddedStride) {
-  TestSurface s(SurfaceSpec{7, 3, 24});
+  TestSurface s(SurfaceLayout{7, 3, 24});
   EXPECT_EQ(s.Stride(), 24);
   EXPECT_EQ(s.Size(), 72u);
   EXPECT_EQ(s.Row(2), s.Bytes());
@@ -22,13 +22,13 @@ TEST(SurfaceFixture, RowsAreBottomUpWithPaddedStride) {
 }
 
 TEST(SurfaceFixture, ColourTableHoldsExactlyTheCountAsked) {
-  TestSurface full(SurfaceSpec{5, 2, 8});
+  TestSurface full(SurfaceLayout{5, 2, 8});
   EXPECT_EQ(full.Colors(), 256);
   EXPECT_EQ(full.get()->info->bmiHeader.biClrUsed, 0u);
-  TestSurface part(SurfaceSpec{5, 2, 8, 17});
+  TestSurface part(SurfaceLayout{5, 2, 8, 17});
   EXPECT_EQ(part.Colors(), 17);
   EXPECT_EQ(part.get()->info->bmiHeader.biClrUsed, 17u);
-  TestSurface mono(SurfaceSpec{9, 2, 1});
+  TestSurface mono(SurfaceLayout{9, 2, 1});
   EXPECT_EQ(mono.Colors(), 2);
   EXPECT_EQ(mono.Stride(), 4);
 }
@@ -41,16 +41,16 @@ TEST(SurfaceFixture, SeedsRepeatAndDiffer) {
 
 TEST(SurfaceFixture, GuardsSitFlushAgainstTheRows) {
   const size_t page = qx_test::PageSize();
-  SurfaceSpec spec{13, 5, 24};
-  spec.guardAfter = true;
-  TestSurface after(spec);
+  SurfaceLayout layout{13, 5, 24};
+  layout.guardAfter = true;
+  TestSurface after(layout);
   EXPECT_EQ((reinterpret_cast<uintptr_t>(after.Bytes()) + after.Size()) % page, 0u);
   EXPECT_EQ((reinterpret_cast<uintptr_t>(after.info()) + 40) % page, 0u);
-  spec.guardAfter = false;
-  spec.guardBefore = true;
-  TestSurface before(spec);
+  layout.guardAfter = false;
+  layout.guardBefore = true;
+  TestSurface before(layout);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(before.Bytes()) % page, 0u);
-  SurfaceSpec longer{13, 5, 24};
+  SurfaceLayout longer{13, 5, 24};
   longer.extraRowBytes = 7;
   longer.guardAfter = true;
   TestSurface slack(longer);
@@ -66,12 +66,12 @@ TEST(SurfaceFixture, GuardsSitFlushAgainstTheRows) {
 
 #ifndef _WIN32
 TEST(SurfaceFixtureDeathTest, TouchingAGuardFaults) {
-  SurfaceSpec spec{4, 2, 24};
-  spec.guardAfter = spec.guardBefore = true;
-  TestSurface s(spec);
+  SurfaceLayout layout{4, 2, 24};
+  layout.guardAfter = layout.guardBefore = true;
+  TestSurface s(layout);
   volatile uint8_t* end = s.Bytes() + s.Size();
   EXPECT_DEATH(end[0] = 1, "");
-  SurfaceSpec low{4, 2, 24};
+  SurfaceLayout low{4, 2, 24};
   low.guardBefore = true;
   TestSurface t(low);
   volatile uint8_t* start = t.Bytes();
