@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "bitmap/surface.h"
 #include "bitmap/bmp_read.h"
 #include "qx_utility.h"
 
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;  // length 0 means a trusted image of unknown size
   qx::DibImageLayout layout;
   if (!qx::CheckDibImage(data, size, &layout)) return 0;
-  if (layout.fileHeader.bfType != 19778 || !layout.rowsFit || layout.header.biHeight < 0) abort();
+  if (layout.fileHeader.bfType != qx::kBmpMark || !layout.rowsFit || layout.header.biHeight < 0) abort();
   if (layout.colors != NumOfPalletColors(&layout.header) ||
       layout.infoSize != 40 + 4 * layout.colors)
     abort();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "bitmap/surface.h"
 #include "qx_utility.h"
 #include "tests/draw/core/ellipse_reference.h"
 
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   info.bmiHeader.biBitCount = 24;
   DibSurface dest;
   memset(&dest, 0, sizeof dest);
-  dest.fileHeader.bfType = 19778;
+  dest.fileHeader.bfType = qx::kBmpMark;
   dest.info = &info;
   dest.pixels = pixels.data();
   ColorEllipse(&dest, x, y, w, h, 0xFFFFFF, nullptr, 0, 0, 256);

@@ -10,6 +10,8 @@
 #include <unistd.h>
 #endif
 
+#include "bitmap/surface.h"
+
 namespace qx_test {
 
 namespace {
@@ -124,7 +126,7 @@ TestSurface::TestSurface(const SurfaceLayout& layout)
   h.biSizeImage = static_cast<DWORD>(Size());
   const int full = layout.bitCount <= 8 ? 1 << layout.bitCount : 0;
   h.biClrUsed = colors_ != full ? static_cast<DWORD>(colors_) : 0;
-  surface_.fileHeader.bfType = 19778;
+  surface_.fileHeader.bfType = qx::kBmpMark;
   surface_.fileHeader.bfOffBits = static_cast<DWORD>(14 + info_.size());
   surface_.fileHeader.bfSize = static_cast<DWORD>(14 + info_.size() + Size());
   surface_.pixels = pixels_.data();
