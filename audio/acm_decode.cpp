@@ -27,6 +27,7 @@ extern "C" MMRESULT QX_API acm_EndDecode(void) {
 extern "C" int QX_API acm_BeginDecode(const WAVEFORMATEX* src, DWORD sampleCount, DWORD srcBytes,
                                       WAVEFORMATEX* dst, DWORD* dstBytes) {
   acm_EndDecode();
+  if (src == nullptr || dst == nullptr || dstBytes == nullptr) return 0;
   memset(dst, 0, sizeof(WAVEFORMATEX));
   dst->wFormatTag = WAVE_FORMAT_PCM;
   // The casts drop the const the platform's declarations lack; ACM only reads src.
@@ -54,6 +55,10 @@ extern "C" int QX_API acm_BeginDecode(const WAVEFORMATEX* src, DWORD sampleCount
 }
 
 extern "C" int QX_API acm_Decode(void* src, void* dst) {
+  if (src == nullptr || dst == nullptr) {  // refused as ACM refuses: the stream closes
+    acm_EndDecode();
+    return 0;
+  }
   header.pbSrc = static_cast<LPBYTE>(src);
   header.pbDst = static_cast<LPBYTE>(dst);
   if (qx::acm.acmStreamPrepareHeader(stream, &header, 0) != 0 ||

@@ -23,6 +23,7 @@ bool IsFile(const WIN32_FIND_DATAA& found) {
 }  // namespace
 
 extern "C" void QX_API acm_RemoveDriver(AcmDriverEntry* entry) {
+  if (entry == nullptr) return;
   if (entry->driverId != nullptr) {
     qx::acm.acmDriverRemove(entry->driverId, 0);
     entry->driverId = nullptr;
@@ -35,6 +36,7 @@ extern "C" void QX_API acm_RemoveDriver(AcmDriverEntry* entry) {
 
 extern "C" int QX_API acm_AddDriver(const char* fileName, const char* entryName,
                                     AcmDriverEntry* entry) {
+  if (entry == nullptr) return 0;
   // A name the file system cannot hold is refused before anything loads.
   if (fileName != nullptr && strlen(fileName) < MAX_PATH &&
       (entry->module = qx::kernel.LoadLibraryA(fileName)) != nullptr) {

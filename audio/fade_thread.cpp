@@ -74,6 +74,7 @@ extern "C" void QX_API mixer_ValueFadeEnd(void) {
 }
 
 extern "C" HANDLE QX_API mixer_ValueFadeBegin(const FadeRequest* request) {
+  if (request == nullptr) return nullptr;  // a fade running goes on
   mixer_ValueFadeEnd();
   qx::kernel.InitializeCriticalSection(&fadeLock);
   running = 1;

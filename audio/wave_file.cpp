@@ -46,6 +46,7 @@ WAVEFORMATEX* CopyFormat(HANDLE file, DWORD bodySize) {
 }  // namespace
 
 extern "C" int QX_API wav_CloseWaveForFile(WaveFile* wave) {
+  if (wave == nullptr) return 0;
   free(wave->format);
   free(wave->data);
   if (wave->file != nullptr) qx::kernel.CloseHandle(wave->file);
@@ -54,6 +55,7 @@ extern "C" int QX_API wav_CloseWaveForFile(WaveFile* wave) {
 }
 
 extern "C" int QX_API wav_OpenWaveForFile(const char* name, WaveFile* wave, int load) {
+  if (wave == nullptr) return 0;
   wav_CloseWaveForFile(wave);
   HANDLE file = qx::kernel.CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr);

@@ -20,6 +20,7 @@ int ParseImage(const void* image, size_t available, const WAVEFORMATEX** format,
 
 extern "C" DWORD QX_API wav_SetWaveFormat(int channels, int bits, DWORD samplesPerSec,
                                           WAVEFORMATEX* format) {
+  if (format == nullptr) return 0;
   const WORD ch = static_cast<WORD>(channels), bitCount = static_cast<WORD>(bits);
   format->wFormatTag = WAVE_FORMAT_PCM;
   format->nChannels = ch;

@@ -32,6 +32,7 @@ bool PixelBytesOf(const BITMAPINFOHEADER& header, uint32_t* bytes) {
 }  // namespace qx
 
 extern "C" WORD QX_API NumOfPalletColors(const BITMAPINFOHEADER* header) {
+  if (header == nullptr) return 0;
   if (header->biClrUsed != 0) return static_cast<WORD>(header->biClrUsed);
   return qx::PaletteEntriesForBitCount(header->biBitCount);
 }
@@ -39,6 +40,7 @@ extern "C" WORD QX_API NumOfPalletColors(const BITMAPINFOHEADER* header) {
 // ((width x planes x bits + 31) >> 3) with the low two bits cleared, on the
 // 32-bit signed product as the platform computes it (wrapping, not trapping).
 extern "C" int QX_API BytesPerLine(const BITMAPINFOHEADER* header) {
+  if (header == nullptr) return 0;
   const uint32_t product =
       static_cast<uint32_t>(header->biWidth) * header->biPlanes * header->biBitCount;
   const int32_t rounded = static_cast<int32_t>(product + 31u);

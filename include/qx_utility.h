@@ -88,10 +88,11 @@ typedef struct DibSurface {
 } DibSurface;
 
 /* Colour-table entries of a DIB header: biClrUsed when nonzero, else 2, 16
- * or 256 for 1, 4 or 8 bits and 0 for any other bit count. */
+ * or 256 for 1, 4 or 8 bits and 0 for any other bit count; 0 for a null
+ * header. */
 WORD QX_API NumOfPalletColors(const BITMAPINFOHEADER* header);
 /* Bytes of one pixel row: (biWidth x biPlanes x biBitCount + 31) / 8 with the
- * low two bits cleared (24-bit, 10 pixels: 32). */
+ * low two bits cleared (24-bit, 10 pixels: 32); 0 for a null header. */
 int QX_API BytesPerLine(const BITMAPINFOHEADER* header);
 /* Reads a bottom-up BMP file into heap memory (bitmap and dc stay null): 1
  * loaded. A file shorter than its headers promise loads, the colour-table and
@@ -452,12 +453,13 @@ float QX_API CalcSpline(SplineCurve* curve, float t);
  * format, *dstBytes the destination size (sampleCount x the PCM block size for
  * sources of 8 or more bits with a sample count, else ACM's answer for
  * srcBytes). Closes any earlier stream first. 1 when open and sized; 0 when ACM
- * refused (nothing is left open; dst keeps what was written to it). */
+ * refused (nothing is left open; dst keeps what was written to it), and 0
+ * with nothing written for a null src, dst or dstBytes. */
 int QX_API acm_BeginDecode(const WAVEFORMATEX* src, DWORD sampleCount, DWORD srcBytes,
                            WAVEFORMATEX* dst, DWORD* dstBytes);
 /* Converts the srcBytes of src into dst (room for *dstBytes of the begin) in
- * whole source blocks. 1 on success; 0 when ACM refused, and the stream is
- * then closed. */
+ * whole source blocks. 1 on success; 0 when ACM refused or a buffer is null,
+ * and the stream is then closed. */
 int QX_API acm_Decode(void* src, void* dst);
 /* Closes the stream: the MMRESULT of acmStreamClose, or 0 with nothing open. */
 MMRESULT QX_API acm_EndDecode(void);
@@ -471,9 +473,10 @@ typedef struct AcmDriverEntry {
 /* Loads fileName (at most MAX_PATH - 1 characters), finds entryName in it and
  * adds it as a function driver visible to this process only. 1 when added; 0
  * when the file does not load, lacks the entry point or ACM refuses it (the
- * entry is then empty again). */
+ * entry is then empty again), or for a null entry. */
 int QX_API acm_AddDriver(const char* fileName, const char* entryName, AcmDriverEntry* entry);
-/* Removes the driver from ACM and frees its module; the entry ends empty. */
+/* Removes the driver from ACM and frees its module; the entry ends empty. A
+ * null entry is accepted. */
 void QX_API acm_RemoveDriver(AcmDriverEntry* entry);
 /* Adds every "*.acm" file of the folder of path (its drive and folder; the
  * file name is ignored) to the library's driver list, after freeing an earlier
@@ -499,7 +502,8 @@ typedef struct WaveFile {
   DWORD loopEnd;
 } WaveFile;
 
-/* Fills a PCM format from its three numbers; returns nAvgBytesPerSec. */
+/* Fills a PCM format from its three numbers; returns nAvgBytesPerSec (0 for a
+ * null format). */
 DWORD QX_API wav_SetWaveFormat(int channels, int bits, DWORD samplesPerSec, WAVEFORMATEX* format);
 /* Finds the first "fmt ", "fact" and "data" chunks of a RIFF WAVE image in
  * memory. Outputs may be null; those given are cleared first and point into
@@ -517,9 +521,11 @@ int QX_API wav_GetWaveForResource(HMODULE module, const char* name, const WAVEFO
  * samples into wave->data and closes the file; 0 leaves the file open at the
  * first sample byte. Sizes running past the end of the file are cut there; the
  * format copy is at least 18 + cbSize bytes, zero past the body. 1 when the
- * file is RIFF WAVE and was walked; 0 otherwise, with wave all zero. */
+ * file is RIFF WAVE and was walked; 0 otherwise, with wave all zero; 0 for a
+ * null wave. */
 int QX_API wav_OpenWaveForFile(const char* name, WaveFile* wave, int load);
-/* Frees the copies, closes the file and clears wave; returns 0. */
+/* Frees the copies, closes the file and clears wave; returns 0. A null wave is
+ * accepted. */
 int QX_API wav_CloseWaveForFile(WaveFile* wave);
 
 /* The mixer: one device per process, its lines (destinations, each followed by
@@ -565,8 +571,9 @@ typedef struct FadeRequest {
 
 /* Ends any fade, then starts one towards the request's target. The handle of
  * the fade thread (the library's; never close it), or null when no thread
- * could be made. The thread ends with exit code 0 at the target or when
- * stopped, and -1 when the mixer has no such control. */
+ * could be made; null for a null request, and a fade running goes on. The
+ * thread ends with exit code 0 at the target or when stopped, and -1 when the
+ * mixer has no such control. */
 HANDLE QX_API mixer_ValueFadeBegin(const FadeRequest* request);
 /* Stops the fade where it is, waits for its thread and releases it; the
  * control is not written after this returns. */
