@@ -88,12 +88,16 @@ extern "C" int QX_API acm_ScanDrivers(const char* path, const char* entryName) {
   count = files;
   search = qx::kernel.FindFirstFileA(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
-  // Files that appeared since the count find no entry.
+  // The search ends once every counted entry is used: files that appeared
+  // since the count find no entry.
   int used = 0;
-  do {
-    if (used == count) break;
-    if (IsFile(found)) acm_AddDriver((folder + found.cFileName).c_str(), entryName, &table[used++]);
-  } while (qx::kernel.FindNextFileA(search, &found));
+  if (count != 0) {
+    do {
+      if (!IsFile(found)) continue;
+      acm_AddDriver((folder + found.cFileName).c_str(), entryName, &table[used++]);
+      if (used == count) break;
+    } while (qx::kernel.FindNextFileA(search, &found));
+  }
   qx::kernel.FindClose(search);
   return 1;
 }

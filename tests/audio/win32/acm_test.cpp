@@ -372,4 +372,46 @@ TEST(AcmScanGrowingFolder, FilesFoundAfterTheCountAreLeftAlone) {
   acm_FreeDrivers();
 }
 
+// A folder with one driver file at the count and more by the second pass: the
+// pass ends once the one entry is used, without searching on.
+int laterNexts = 0;
+std::string loadedName;
+HANDLE WINAPI OneFileFirst(LPCSTR, LPWIN32_FIND_DATAA found) {
+  ++searches;
+  memset(found, 0, sizeof *found);
+  strcpy(found->cFileName, "a.acm");
+  found->dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
+  return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(searches));
+}
+BOOL WINAPI MoreFilesNext(HANDLE search, LPWIN32_FIND_DATAA found) {
+  if (reinterpret_cast<uintptr_t>(search) != 2) return FALSE;
+  ++laterNexts;
+  strcpy(found->cFileName, "late.acm");
+  return TRUE;
+}
+HMODULE WINAPI RecordingLoad(LPCSTR name) {
+  ++loads;
+  loadedName = name;
+  return nullptr;
+}
+
+TEST(AcmScanGrowingFolder, PassEndsWhenEveryEntryIsUsed) {
+  ScopedOverride first(qx::kernel.FindFirstFileA, &OneFileFirst);
+  ScopedOverride next(qx::kernel.FindNextFileA, &MoreFilesNext);
+  ScopedOverride close(qx::kernel.FindClose, &NoClose);
+  ScopedOverride load(qx::kernel.LoadLibraryA, &RecordingLoad);
+  searches = loads = laterNexts = 0;
+  EXPECT_EQ(acm_ScanDrivers("C:\\Game\\game.exe", kEntry), 1);
+  EXPECT_EQ(searches, 2);
+  EXPECT_EQ(laterNexts, 0);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(loadedName, "C:\\Game\\a.acm");
+  int count = -1;
+  const AcmDriverEntry* table = qx::AcmDriverList(&count);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(table[0].module, nullptr);
+  EXPECT_EQ(table[0].driverId, nullptr);
+  acm_FreeDrivers();
+}
+
 }  // namespace
