@@ -194,6 +194,92 @@ TEST_F(AcmStreamTest, FailuresLeaveNothingOpen) {
   EXPECT_EQ(closeCalls, 2);
 }
 
+// What the decode handed to ACM: the flags, the formats and the header.
+struct AcmCalls {
+  HACMDRIVER suggestDriver = reinterpret_cast<HACMDRIVER>(1);
+  DWORD suggestSize = 0, suggestFlags = 0;
+  const void *suggestSrc = nullptr, *suggestDst = nullptr;
+  HACMDRIVER openDriver = reinterpret_cast<HACMDRIVER>(1);
+  const void *openSrc = nullptr, *openDst = nullptr, *openFilter = &openDriver;
+  DWORD_PTR openCallback = 1, openInstance = 1;
+  DWORD openFlags = 0, sizeFlags = 0, sizeSource = 0, prepareFlags = 1, convertFlags = 0;
+  ACMSTREAMHEADER prepared = {};
+} calls;
+MMRESULT ACMAPI RecordSuggest(HACMDRIVER d, LPWAVEFORMATEX src, LPWAVEFORMATEX dst, DWORD size, DWORD flags) {
+  calls.suggestDriver = d;
+  calls.suggestSrc = src;
+  calls.suggestDst = dst;
+  calls.suggestSize = size;
+  calls.suggestFlags = flags;
+  return ::acmFormatSuggest(d, src, dst, size, flags);
+}
+MMRESULT ACMAPI RecordOpen(LPHACMSTREAM s, HACMDRIVER d, LPWAVEFORMATEX src, LPWAVEFORMATEX dst,
+                           LPWAVEFILTER filter, DWORD_PTR callback, DWORD_PTR instance, DWORD flags) {
+  calls.openDriver = d;
+  calls.openSrc = src;
+  calls.openDst = dst;
+  calls.openFilter = filter;
+  calls.openCallback = callback;
+  calls.openInstance = instance;
+  calls.openFlags = flags;
+  return ::acmStreamOpen(s, d, src, dst, filter, callback, instance, flags);
+}
+MMRESULT ACMAPI RecordSize(HACMSTREAM s, DWORD input, LPDWORD output, DWORD flags) {
+  calls.sizeSource = input;
+  calls.sizeFlags = flags;
+  return ::acmStreamSize(s, input, output, flags);
+}
+MMRESULT ACMAPI RecordPrepare(HACMSTREAM s, LPACMSTREAMHEADER h, DWORD flags) {
+  calls.prepared = *h;
+  calls.prepareFlags = flags;
+  return ::acmStreamPrepareHeader(s, h, flags);
+}
+MMRESULT ACMAPI RecordConvert(HACMSTREAM s, LPACMSTREAMHEADER h, DWORD flags) {
+  calls.convertFlags = flags;
+  return ::acmStreamConvert(s, h, flags);
+}
+
+TEST(AcmDecodeCalls, FormatsFlagsAndHeaderHandedToAcm) {
+  ScopedOverride suggest(qx::acm.acmFormatSuggest, &RecordSuggest);
+  ScopedOverride open(qx::acm.acmStreamOpen, &RecordOpen);
+  ScopedOverride size(qx::acm.acmStreamSize, &RecordSize);
+  ScopedOverride prepare(qx::acm.acmStreamPrepareHeader, &RecordPrepare);
+  ScopedOverride convert(qx::acm.acmStreamConvert, &RecordConvert);
+  calls = {};
+  WaveFile ima = {};
+  ASSERT_EQ(wav_OpenWaveForFile(Fixture("ima_mono.wav").c_str(), &ima, 1), 1);
+  WAVEFORMATEX pcm;
+  DWORD bytes = 0;
+  ASSERT_EQ(acm_BeginDecode(ima.format, 0, ima.dataSize, &pcm, &bytes), 1);
+  EXPECT_EQ(calls.suggestDriver, nullptr);
+  EXPECT_EQ(calls.suggestSrc, ima.format);
+  EXPECT_EQ(calls.suggestDst, &pcm);
+  EXPECT_EQ(calls.suggestSize, sizeof(WAVEFORMATEX));
+  EXPECT_EQ(calls.suggestFlags, static_cast<DWORD>(ACM_FORMATSUGGESTF_WFORMATTAG));
+  EXPECT_EQ(calls.openDriver, nullptr);
+  EXPECT_EQ(calls.openSrc, ima.format);
+  EXPECT_EQ(calls.openDst, &pcm);
+  EXPECT_EQ(calls.openFilter, nullptr);
+  EXPECT_EQ(calls.openCallback, 0u);
+  EXPECT_EQ(calls.openInstance, 0u);
+  EXPECT_EQ(calls.openFlags, static_cast<DWORD>(ACM_STREAMOPENF_NONREALTIME));
+  EXPECT_EQ(calls.sizeSource, ima.dataSize);
+  EXPECT_EQ(calls.sizeFlags, static_cast<DWORD>(ACM_STREAMSIZEF_SOURCE));
+  std::vector<uint8_t> out(bytes);
+  ASSERT_EQ(acm_Decode(ima.data, out.data()), 1);
+  EXPECT_EQ(calls.prepareFlags, 0u);
+  EXPECT_EQ(calls.prepared.cbStruct, 84u);
+  EXPECT_EQ(calls.prepared.fdwStatus, 0u);
+  EXPECT_EQ(calls.prepared.pbSrc, ima.data);
+  EXPECT_EQ(calls.prepared.cbSrcLength, ima.dataSize);
+  EXPECT_EQ(calls.prepared.pbDst, out.data());
+  EXPECT_EQ(calls.prepared.cbDstLength, bytes);
+  EXPECT_EQ(calls.prepared.cbSrcLengthUsed + calls.prepared.cbDstLengthUsed, 0u);
+  EXPECT_EQ(calls.convertFlags, static_cast<DWORD>(ACM_STREAMCONVERTF_BLOCKALIGN));
+  EXPECT_EQ(acm_EndDecode(), 0u);
+  wav_CloseWaveForFile(&ima);
+}
+
 // ---- Local drivers --------------------------------------------------------
 
 constexpr char kEntry[] = "DriverProc";
@@ -255,6 +341,29 @@ TEST_F(AcmDriverTest, AddedDriverDecodesAndIsRemovedWithItsModule) {
   EXPECT_EQ(entry.module, nullptr);
   EXPECT_EQ(entry.driverId, nullptr);
   EXPECT_FALSE(Loaded(Codec()));
+}
+
+HMODULE addModule = nullptr;
+LPARAM addProc = 0;
+DWORD addPriority = 1, addFlags = 0;
+MMRESULT ACMAPI RecordAdd(LPHACMDRIVERID id, HINSTANCE module, LPARAM proc, DWORD priority, DWORD flags) {
+  addModule = module;
+  addProc = proc;
+  addPriority = priority;
+  addFlags = flags;
+  return ::acmDriverAddA(id, module, proc, priority, flags);
+}
+
+// The entry point is added as a function driver of this process only.
+TEST_F(AcmDriverTest, DriverIsAddedAsALocalFunctionDriver) {
+  ScopedOverride add(qx::acm.acmDriverAddA, &RecordAdd);
+  AcmDriverEntry entry = {};
+  ASSERT_EQ(acm_AddDriver(Codec().c_str(), kEntry, &entry), 1);
+  EXPECT_EQ(addModule, entry.module);
+  EXPECT_EQ(addProc, reinterpret_cast<LPARAM>(GetProcAddress(entry.module, kEntry)));
+  EXPECT_EQ(addPriority, 0u);
+  EXPECT_EQ(addFlags, static_cast<DWORD>(ACM_DRIVERADDF_FUNCTION));
+  acm_RemoveDriver(&entry);
 }
 
 TEST_F(AcmDriverTest, FailedAddsLeaveTheEntryEmptyAndNothingLoaded) {

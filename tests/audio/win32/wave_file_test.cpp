@@ -5,6 +5,10 @@
 #include <malloc.h>
 #include <windows.h>
 
+#include <string>
+
+#include "platform/kernel.h"
+#include "platform/override.h"
 #include "qx_utility.h"
 #include "tests/audio/wave_image.h"
 #include "tests/audio/win32/audio_files.h"
@@ -113,6 +117,35 @@ TEST_F(WaveFileTest, LastChunkOfAKindWinsAndAShortSamplerIsSteppedOver) {
   EXPECT_EQ(static_cast<BYTE*>(wave_.data)[0], 3);
   EXPECT_EQ(wave_.loopStart, 0u);
   EXPECT_EQ(wave_.loopEnd, 0u);
+}
+
+std::string openedName;
+DWORD openAccess = 0, openShare = 0, openDisposition = 0, openFlags = 0;
+LPSECURITY_ATTRIBUTES openSecurity = reinterpret_cast<LPSECURITY_ATTRIBUTES>(1);
+HANDLE openTemplate = reinterpret_cast<HANDLE>(1);
+HANDLE WINAPI RecordCreate(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                           DWORD disposition, DWORD flags, HANDLE templateFile) {
+  openedName = name;
+  openAccess = access;
+  openShare = share;
+  openSecurity = security;
+  openDisposition = disposition;
+  openFlags = flags;
+  openTemplate = templateFile;
+  return CreateFileA(name, access, share, security, disposition, flags, templateFile);
+}
+
+// The file is opened for shared sequential reading of an existing file.
+TEST_F(WaveFileTest, FileIsOpenedForSharedSequentialReading) {
+  qx::ScopedOverride create(qx::kernel.CreateFileA, &RecordCreate);
+  ASSERT_EQ(Open(FullImage(), 0), 1);
+  EXPECT_EQ(openedName, folder_.File("t0.wav"));
+  EXPECT_EQ(openAccess, static_cast<DWORD>(GENERIC_READ));
+  EXPECT_EQ(openShare, static_cast<DWORD>(FILE_SHARE_READ));
+  EXPECT_EQ(openSecurity, nullptr);
+  EXPECT_EQ(openDisposition, static_cast<DWORD>(OPEN_EXISTING));
+  EXPECT_EQ(openFlags, static_cast<DWORD>(FILE_FLAG_SEQUENTIAL_SCAN));
+  EXPECT_EQ(openTemplate, nullptr);
 }
 
 TEST_F(WaveFileTest, RefusalsLeaveTheRecordEmpty) {
