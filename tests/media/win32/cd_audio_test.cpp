@@ -165,6 +165,16 @@ TEST_F(CdAudio, PlayExPlaysARangeAndReplayRepeatsTheLastRequest) {
       Stop(), Call(kId, MCI_PLAY, MCI_FROM).From(7),
       Stop(), Call(kId, MCI_PLAY, MCI_FROM).From(7),
   }));
+
+  // A request is kept before it is sent: a refused play is what the replay repeats.
+  mci.Clear();
+  mci.callErrors = {{1, MCIERR_HARDWARE}};
+  EXPECT_EQ(0, cd_PlayEx(kWindow, 4, 6));
+  EXPECT_EQ(1, cd_RePlay());
+  EXPECT_TRUE(SameCalls(mci.calls, {
+      Stop(), Call(kId, MCI_PLAY, MCI_FROM | MCI_TO | MCI_NOTIFY).Callback(kWindow).From(4).To(6),
+      Stop(), Call(kId, MCI_PLAY, MCI_FROM | MCI_TO | MCI_NOTIFY).Callback(kWindow).From(4).To(6),
+  }));
 }
 
 TEST_F(CdAudio, PauseFlipsAndANewPlayOrStopStartsUnpaused) {
