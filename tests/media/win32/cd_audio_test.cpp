@@ -288,6 +288,17 @@ TEST_F(CdAudio, PositionIsWithinTheTrackInTmsfOrFromTheDiscStartInMsf) {
       SetFormat(MCI_FORMAT_TMSF),
       Stop(), Call(kId, MCI_PLAY, MCI_FROM).From(0x050002),
   }));
+
+  // A refused query from the disc start still switches back.
+  mci.Clear();
+  mci.callErrors = {{1, MCIERR_HARDWARE}};
+  minutes = seconds = 0xEE;
+  EXPECT_EQ(-1, cd_GetPosition(nullptr, &minutes, &seconds));
+  EXPECT_TRUE(minutes == 0xEE && seconds == 0xEE);
+  EXPECT_TRUE(SameCalls(mci.calls, {
+      SetFormat(MCI_FORMAT_MSF), Call(kId, MCI_STATUS, kStatus).Item(MCI_STATUS_POSITION),
+      SetFormat(MCI_FORMAT_TMSF),
+  }));
 }
 
 TEST_F(CdAudio, CloseForgetsTheTimeFormatSoTheNextOpenSetsItAgain) {
