@@ -165,6 +165,16 @@ TEST_F(CdAudio, PlayExPlaysARangeAndReplayRepeatsTheLastRequest) {
       Stop(), Call(kId, MCI_PLAY, MCI_FROM).From(7),
       Stop(), Call(kId, MCI_PLAY, MCI_FROM).From(7),
   }));
+
+  // A request is kept before it is sent: a refused play is what the replay repeats.
+  mci.Clear();
+  mci.callErrors = {{1, MCIERR_HARDWARE}};
+  EXPECT_EQ(0, cd_PlayEx(kWindow, 4, 6));
+  EXPECT_EQ(1, cd_RePlay());
+  EXPECT_TRUE(SameCalls(mci.calls, {
+      Stop(), Call(kId, MCI_PLAY, MCI_FROM | MCI_TO | MCI_NOTIFY).Callback(kWindow).From(4).To(6),
+      Stop(), Call(kId, MCI_PLAY, MCI_FROM | MCI_TO | MCI_NOTIFY).Callback(kWindow).From(4).To(6),
+  }));
 }
 
 TEST_F(CdAudio, PauseFlipsAndANewPlayOrStopStartsUnpaused) {
@@ -277,6 +287,17 @@ TEST_F(CdAudio, PositionIsWithinTheTrackInTmsfOrFromTheDiscStartInMsf) {
       SetFormat(MCI_FORMAT_MSF), Call(kId, MCI_STATUS, kStatus).Item(MCI_STATUS_POSITION),
       SetFormat(MCI_FORMAT_TMSF),
       Stop(), Call(kId, MCI_PLAY, MCI_FROM).From(0x050002),
+  }));
+
+  // A refused query from the disc start still switches back.
+  mci.Clear();
+  mci.callErrors = {{1, MCIERR_HARDWARE}};
+  minutes = seconds = 0xEE;
+  EXPECT_EQ(-1, cd_GetPosition(nullptr, &minutes, &seconds));
+  EXPECT_TRUE(minutes == 0xEE && seconds == 0xEE);
+  EXPECT_TRUE(SameCalls(mci.calls, {
+      SetFormat(MCI_FORMAT_MSF), Call(kId, MCI_STATUS, kStatus).Item(MCI_STATUS_POSITION),
+      SetFormat(MCI_FORMAT_TMSF),
   }));
 }
 

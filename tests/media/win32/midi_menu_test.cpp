@@ -92,6 +92,41 @@ BOOL WINAPI RecordDestroy(HMENU menu) {
   return DestroyMenu(menu);
 }
 
+int failingAppend = 0;
+BOOL WINAPI FailOneAppend(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
+  return ++appends == failingAppend ? FALSE : AppendMenuA(menu, flags, id, text);
+}
+
+// The mapper item and the separator go in untested: when either cannot be
+// appended the menu still comes back with everything else.
+TEST(MidiMenu, AFailedMapperOrSeparatorItemStillGivesTheMenu) {
+  qx::ScopedOverride count(qx::winmm.midiOutGetNumDevs, &ThreeDevices);
+  qx::ScopedOverride caps(qx::winmm.midiOutGetDevCapsA, &Caps);
+  qx::ScopedOverride append(qx::user.AppendMenuA, &FailOneAppend);
+  const std::vector<Item> devices = {
+      {11, "Synth A"}, {12, std::string(sizeof(MIDIOUTCAPSA::szPname), 'B')}, {13, "MIDI Output 2"}};
+  struct Case {
+    int failing;  // which append fails, counted from 1
+    std::vector<Item> head;
+  };
+  const Case cases[] = {
+      {1, {{0, "-"}}},
+      {2, {{10, "MIDI Mapper"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    appends = 0;
+    failingAppend = c.failing;
+    HMENU menu = mid_CreateMIDIMenu(10);
+    ASSERT_NE(nullptr, menu);
+    EXPECT_EQ(5, appends);
+    std::vector<Item> want = c.head;
+    want.insert(want.end(), devices.begin(), devices.end());
+    ExpectItems(menu, want);
+    DestroyMenu(menu);
+  }
+}
+
 TEST(MidiMenu, AFailedDeviceItemDestroysTheMenuAndGivesNull) {
   qx::ScopedOverride count(qx::winmm.midiOutGetNumDevs, &ThreeDevices);
   qx::ScopedOverride caps(qx::winmm.midiOutGetDevCapsA, &Caps);
