@@ -200,6 +200,15 @@ TEST_F(FadeTest, RefusedReadFadesFromTheTarget) {
   EXPECT_EQ(Written(), (std::vector<LONG>{32768, 32768, 32768}));
 }
 
+TEST_F(FadeTest, RefusedWritesDoNotStopTheFade) {
+  mixer_.refuseWrites = 3;  // t = 0, 0.2 and 0.4
+  const FadeRequest request = {kSpeakers, kItself, kVolume, 100, 0, 0};
+  HANDLE thread = mixer_ValueFadeBegin(&request);
+  mixer_ValueFadeWait(1);
+  EXPECT_EQ(ExitCode(thread), 0u);
+  EXPECT_EQ(Written(), (std::vector<LONG>{26214, 13107, 0}));
+}
+
 HANDLE WINAPI NoThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD) {
   SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   return nullptr;

@@ -55,6 +55,7 @@ class ScriptedMixer {
   // The window and instance of the last mixerOpen.
   DWORD_PTR openWindow = 0, openInstance = 0;
   bool refuseCaps = false, refuseOpen = false, refuseReads = false;
+  int refuseWrites = 0;  // so many of the next writes are refused
   HMIXER handle = reinterpret_cast<HMIXER>(0x5150);
   static DWORD LineId(size_t d, int s) { return static_cast<DWORD>(d * 1000 + s + 1); }
   static DWORD ControlId(DWORD line, size_t c) { return line * 100 + static_cast<DWORD>(c); }
@@ -145,6 +146,10 @@ class ScriptedMixer {
   static MMRESULT WINAPI Set(HMIXEROBJ object, LPMIXERCONTROLDETAILS d, DWORD flags) {
     auto v = current_->values_.find(d->dwControlID);
     if (flags != MIXER_SETCONTROLDETAILSF_VALUE || !ValueCall(object, d)) return MIXERR_INVALCONTROL;
+    if (current_->refuseWrites > 0) {
+      --current_->refuseWrites;
+      return MMSYSERR_ERROR;
+    }
     memcpy(&v->second, d->paDetails, 4);
     current_->writes.push_back({d->dwControlID, v->second});
     return MMSYSERR_NOERROR;
