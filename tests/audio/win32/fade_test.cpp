@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstring>
 
 #include "platform/kernel.h"
 #include "platform/override.h"
@@ -209,7 +210,20 @@ TEST_F(FadeTest, RefusedWritesDoNotStopTheFade) {
   EXPECT_EQ(Written(), (std::vector<LONG>{26214, 13107, 0}));
 }
 
-HANDLE WINAPI NoThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD) {
+// What the refused thread was asked for: its security, stack size, creation
+// flags and the request it was given.
+struct AskedThread {
+  static inline bool asked = false, defaults = false;
+  static inline FadeRequest request = {};
+  static inline const void* parameter = nullptr;
+};
+
+HANDLE WINAPI NoThread(LPSECURITY_ATTRIBUTES security, SIZE_T stack, LPTHREAD_START_ROUTINE, LPVOID parameter,
+                       DWORD flags, LPDWORD) {
+  AskedThread::asked = true;
+  AskedThread::defaults = security == nullptr && stack == 0 && flags == 0;
+  AskedThread::parameter = parameter;
+  if (parameter != nullptr) memcpy(&AskedThread::request, parameter, sizeof AskedThread::request);
   SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   return nullptr;
 }
@@ -218,6 +232,10 @@ TEST_F(FadeTest, NoThreadMeansNothingHeld) {
   ScopedOverride create(qx::kernel.CreateThread, &NoThread);
   const FadeRequest request = {kSpeakers, kItself, kVolume, 40, 0, 500};
   EXPECT_EQ(mixer_ValueFadeBegin(&request), nullptr);
+  ASSERT_TRUE(AskedThread::asked);
+  EXPECT_TRUE(AskedThread::defaults);  // default security and stack, running at once
+  EXPECT_NE(AskedThread::parameter, &request);  // the library's copy, not the host's record
+  EXPECT_EQ(memcmp(&AskedThread::request, &request, sizeof request), 0);
   EXPECT_EQ(mixer_IsValueFade(), 1);
   EXPECT_EQ(mixer_ValueFadeWait(1), 0);
   mixer_ValueFadeEnd();
