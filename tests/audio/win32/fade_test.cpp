@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstring>
 
 #include "platform/kernel.h"
 #include "platform/override.h"
@@ -23,19 +24,23 @@ constexpr DWORD kVolume = MIXERCONTROL_CONTROLTYPE_VOLUME;
 constexpr DWORD kPan = MIXERCONTROL_CONTROLTYPE_PAN;  // a signed control here
 
 // The clock of the fade thread: timeGetTime reads it, the thread's Sleep moves
-// it on. Sleep on the host's thread (the stop and wait polls) only yields.
-// A pause time makes the thread wait in its Sleep until the host has cleared
-// the run flag, so a stop in the middle lands on an exact step.
+// it on. Sleep on the host's thread (the stop and wait polls) is recorded and
+// only yields. A pause time makes the thread wait in its Sleep until the host
+// has cleared the run flag or slept, so a stop in the middle lands on an exact
+// step and a wait polls at least once.
 struct ScriptedClock {
   static inline std::atomic<DWORD> now{0};
   static inline std::atomic<DWORD> pauseAt{0xFFFFFFFFu};
   static inline DWORD hostThread = 0;
   static inline HANDLE paused = nullptr, released = nullptr;
   static inline std::atomic<int> fadeSleeps{0};
+  static inline std::vector<DWORD> hostSleeps;
 
   static DWORD WINAPI Time() { return now.load(); }
   static void WINAPI Sleep(DWORD ms) {
     if (GetCurrentThreadId() == hostThread) {
+      hostSleeps.push_back(ms);
+      SetEvent(released);
       ::Sleep(0);
       return;
     }
@@ -64,6 +69,7 @@ class FadeTest : public testing::Test {
     ScriptedClock::paused = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     ScriptedClock::released = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     ScriptedClock::fadeSleeps = 0;
+    ScriptedClock::hostSleeps.clear();
     ASSERT_EQ(mixer_OpenDevice(nullptr, 0), 1);
   }
   void TearDown() override {
@@ -173,6 +179,18 @@ TEST_F(FadeTest, EndInTheMiddleStopsAtThatStep) {
   EXPECT_EQ(WaitForSingleObject(mine, 0), WAIT_OBJECT_0);  // ended before End returned
   CloseHandle(mine);
   EXPECT_EQ(mixer_IsValueFade(), 1);  // nothing held any more
+  for (DWORD ms : ScriptedClock::hostSleeps) EXPECT_EQ(ms, 20u);  // the stop polls every 20 ms
+}
+
+TEST_F(FadeTest, WaitPollsAtItsInterval) {
+  PauseAfter(100);
+  const FadeRequest request = {kSpeakers, kItself, kVolume, 1000, 0, 0};
+  HANDLE thread = mixer_ValueFadeBegin(&request);
+  EXPECT_NE(mixer_ValueFadeWait(7), 0);
+  EXPECT_EQ(ExitCode(thread), 0u);
+  ASSERT_FALSE(ScriptedClock::hostSleeps.empty());
+  for (DWORD ms : ScriptedClock::hostSleeps) EXPECT_EQ(ms, 7u);
+  EXPECT_EQ(mixer_.writes.back().second, 0);
 }
 
 TEST_F(FadeTest, SecondBeginStopsTheFirstFade) {
@@ -200,7 +218,29 @@ TEST_F(FadeTest, RefusedReadFadesFromTheTarget) {
   EXPECT_EQ(Written(), (std::vector<LONG>{32768, 32768, 32768}));
 }
 
-HANDLE WINAPI NoThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD) {
+TEST_F(FadeTest, RefusedWritesDoNotStopTheFade) {
+  mixer_.refuseWrites = 3;  // t = 0, 0.2 and 0.4
+  const FadeRequest request = {kSpeakers, kItself, kVolume, 100, 0, 0};
+  HANDLE thread = mixer_ValueFadeBegin(&request);
+  mixer_ValueFadeWait(1);
+  EXPECT_EQ(ExitCode(thread), 0u);
+  EXPECT_EQ(Written(), (std::vector<LONG>{26214, 13107, 0}));
+}
+
+// What the refused thread was asked for: its security, stack size, creation
+// flags and the request it was given.
+struct AskedThread {
+  static inline bool asked = false, defaults = false;
+  static inline FadeRequest request = {};
+  static inline const void* parameter = nullptr;
+};
+
+HANDLE WINAPI NoThread(LPSECURITY_ATTRIBUTES security, SIZE_T stack, LPTHREAD_START_ROUTINE, LPVOID parameter,
+                       DWORD flags, LPDWORD) {
+  AskedThread::asked = true;
+  AskedThread::defaults = security == nullptr && stack == 0 && flags == 0;
+  AskedThread::parameter = parameter;
+  if (parameter != nullptr) memcpy(&AskedThread::request, parameter, sizeof AskedThread::request);
   SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   return nullptr;
 }
@@ -209,6 +249,10 @@ TEST_F(FadeTest, NoThreadMeansNothingHeld) {
   ScopedOverride create(qx::kernel.CreateThread, &NoThread);
   const FadeRequest request = {kSpeakers, kItself, kVolume, 40, 0, 500};
   EXPECT_EQ(mixer_ValueFadeBegin(&request), nullptr);
+  ASSERT_TRUE(AskedThread::asked);
+  EXPECT_TRUE(AskedThread::defaults);  // default security and stack, running at once
+  EXPECT_NE(AskedThread::parameter, &request);  // the library's copy, not the host's record
+  EXPECT_EQ(memcmp(&AskedThread::request, &request, sizeof request), 0);
   EXPECT_EQ(mixer_IsValueFade(), 1);
   EXPECT_EQ(mixer_ValueFadeWait(1), 0);
   mixer_ValueFadeEnd();

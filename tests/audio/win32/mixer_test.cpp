@@ -117,7 +117,7 @@ constexpr DWORD kWave = MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT;
 constexpr DWORD kBass = MIXERCONTROL_CONTROLTYPE_BASS;
 
 // Speakers (volume, bass) with wave, CD (volume) and synth; recording with a
-// microphone and a second CD line that has a bass control.
+// microphone and a second CD line that has a bass control of two items.
 std::vector<ScriptedLine> TwoDestinations() {
   return {{kSpeakers,
            {{kVolume, 0, 65535, 100}, {kBass, 0, 100, 50}},
@@ -127,7 +127,7 @@ std::vector<ScriptedLine> TwoDestinations() {
           {MIXERLINE_COMPONENTTYPE_DST_WAVEIN,
            {{kVolume, 0, 65535, 3}},
            {{MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE, {{kVolume, 0, 65535, 4}}, {}},
-            {kCd, {{kBass, -10, 10, 5}}, {}}}}};
+            {kCd, {{kBass, -10, 10, 5, 2}}, {}}}}};
 }
 
 class ScriptedMixerTest : public testing::Test {
@@ -137,7 +137,9 @@ class ScriptedMixerTest : public testing::Test {
 
 TEST_F(ScriptedMixerTest, DestinationsAreFollowedByTheirSources) {
   ScriptedMixer m(TwoDestinations());
-  ASSERT_EQ(mixer_OpenDevice(nullptr, 0), 1);
+  ASSERT_EQ(mixer_OpenDevice(reinterpret_cast<HWND>(0x4321), 0), 1);
+  EXPECT_EQ(m.openWindow, 0x4321u);  // the window gets the change messages
+  EXPECT_EQ(m.openInstance, 0u);
   ASSERT_EQ(qx::MixerLineCount(), 7);
   const DWORD order[7] = {ScriptedMixer::LineId(0, -1), ScriptedMixer::LineId(0, 0), ScriptedMixer::LineId(0, 1),
                           ScriptedMixer::LineId(0, 2), ScriptedMixer::LineId(1, -1), ScriptedMixer::LineId(1, 0),
@@ -168,7 +170,7 @@ TEST_F(ScriptedMixerTest, LookupsSearchSourcesAfterTheDestination) {
   const MixerControlRef noSource = mixer_GetMixCntlInfo(kSpeakers, MIXERLINE_COMPONENTTYPE_SRC_LINE, kVolume);
   EXPECT_EQ(noSource.line, nullptr);
   EXPECT_EQ(noSource.control, nullptr);
-  // Values go to the control found, for all channels at once.
+  // Values go to the control found, for all channels at once, with its items.
   LONG v = 777;
   ASSERT_EQ(mixer_MixCntlParam(cd, 4, &v, 1), 1);
   EXPECT_EQ(m.Value(cd.control->dwControlID), 777);

@@ -16,6 +16,7 @@ struct ScriptedControl {
   DWORD type;
   LONG minimum, maximum;  // dwMinimum/dwMaximum for unsigned controls
   LONG value;
+  DWORD multipleItems = 0;  // cMultipleItems, which every value call must carry
 };
 
 struct ScriptedLine {
@@ -51,14 +52,20 @@ class ScriptedMixer {
   // Every value written, in order, with the control it went to.
   std::vector<std::pair<DWORD, LONG>> writes;
   int opens = 0, closes = 0;
+  // The window and instance of the last mixerOpen.
+  DWORD_PTR openWindow = 0, openInstance = 0;
   bool refuseCaps = false, refuseOpen = false, refuseReads = false;
+  int refuseWrites = 0;  // so many of the next writes are refused
   HMIXER handle = reinterpret_cast<HMIXER>(0x5150);
   static DWORD LineId(size_t d, int s) { return static_cast<DWORD>(d * 1000 + s + 1); }
   static DWORD ControlId(DWORD line, size_t c) { return line * 100 + static_cast<DWORD>(c); }
 
  private:
   void Register(const ScriptedLine& line, DWORD id) {
-    for (size_t c = 0; c < line.controls.size(); ++c) values_[ControlId(id, c)] = line.controls[c].value;
+    for (size_t c = 0; c < line.controls.size(); ++c) {
+      values_[ControlId(id, c)] = line.controls[c].value;
+      items_[ControlId(id, c)] = line.controls[c].multipleItems;
+    }
   }
   const ScriptedLine* Find(DWORD d, int s) const {
     if (d >= destinations_.size()) return nullptr;
@@ -74,9 +81,11 @@ class ScriptedMixer {
     caps->cDestinations = static_cast<DWORD>(current_->destinations_.size());
     return MMSYSERR_NOERROR;
   }
-  static MMRESULT WINAPI Open(LPHMIXER mixer, UINT, DWORD_PTR, DWORD_PTR, DWORD flags) {
+  static MMRESULT WINAPI Open(LPHMIXER mixer, UINT, DWORD_PTR window, DWORD_PTR instance, DWORD flags) {
     if (current_->refuseOpen || flags != CALLBACK_WINDOW) return MMSYSERR_NOMEM;
     ++current_->opens;
+    current_->openWindow = window;
+    current_->openInstance = instance;
     *mixer = current_->handle;
     return MMSYSERR_NOERROR;
   }
@@ -84,8 +93,14 @@ class ScriptedMixer {
     ++current_->closes;
     return MMSYSERR_NOERROR;
   }
-  static MMRESULT WINAPI Info(HMIXEROBJ, LPMIXERLINEA line, DWORD flags) {
-    const bool destination = (flags & MIXER_GETLINEINFOF_QUERYMASK) == MIXER_GETLINEINFOF_DESTINATION;
+  // Calls on any handle but the open one's, or with other flags or sizes than
+  // the library's, are refused.
+  static bool OnMixer(HMIXEROBJ object) { return object == reinterpret_cast<HMIXEROBJ>(current_->handle); }
+  static MMRESULT WINAPI Info(HMIXEROBJ object, LPMIXERLINEA line, DWORD flags) {
+    if (!OnMixer(object) || (flags != MIXER_GETLINEINFOF_DESTINATION && flags != MIXER_GETLINEINFOF_SOURCE))
+      return MMSYSERR_INVALFLAG;
+    const bool destination = flags == MIXER_GETLINEINFOF_DESTINATION;
+    if (destination && line->dwSource != 0) return MMSYSERR_INVALPARAM;
     const int s = destination ? -1 : static_cast<int>(line->dwSource);
     const ScriptedLine* l = current_->Find(line->dwDestination, s);
     if (l == nullptr || l->refuseInfo || line->cbStruct != sizeof(MIXERLINEA)) return MIXERR_INVALLINE;
@@ -96,9 +111,10 @@ class ScriptedMixer {
     line->cChannels = 2;
     return MMSYSERR_NOERROR;
   }
-  static MMRESULT WINAPI Controls(HMIXEROBJ, LPMIXERLINECONTROLSA list, DWORD flags) {
+  static MMRESULT WINAPI Controls(HMIXEROBJ object, LPMIXERLINECONTROLSA list, DWORD flags) {
     const ScriptedLine* l = current_->FindById(list->dwLineID);
-    if (l == nullptr || l->refuseControls || flags != MIXER_GETLINECONTROLSF_ALL ||
+    if (!OnMixer(object) || l == nullptr || l->refuseControls || flags != MIXER_GETLINECONTROLSF_ALL ||
+        list->cbStruct != sizeof(MIXERLINECONTROLSA) ||
         list->cControls != l->controls.size() || list->cbmxctrl != sizeof(MIXERCONTROLA))
       return MIXERR_INVALLINE;
     for (size_t c = 0; c < l->controls.size(); ++c) {
@@ -109,18 +125,31 @@ class ScriptedMixer {
       m.dwControlType = l->controls[c].type;
       m.Bounds.lMinimum = l->controls[c].minimum;
       m.Bounds.lMaximum = l->controls[c].maximum;
+      m.cMultipleItems = l->controls[c].multipleItems;
     }
     return MMSYSERR_NOERROR;
   }
-  static MMRESULT WINAPI Get(HMIXEROBJ, LPMIXERCONTROLDETAILS d, DWORD) {
+  // One 4-byte value for all channels, in a 24-byte record on the open mixer.
+  static bool ValueCall(HMIXEROBJ object, LPMIXERCONTROLDETAILS d) {
+    auto items = current_->items_.find(d->dwControlID);
+    return OnMixer(object) && items != current_->items_.end() &&
+           d->cbStruct == sizeof(MIXERCONTROLDETAILS) && d->cChannels == 1 && d->cbDetails == 4 &&
+           d->cMultipleItems == items->second;
+  }
+  static MMRESULT WINAPI Get(HMIXEROBJ object, LPMIXERCONTROLDETAILS d, DWORD flags) {
     auto v = current_->values_.find(d->dwControlID);
-    if (current_->refuseReads || v == current_->values_.end() || d->cbDetails != 4) return MIXERR_INVALCONTROL;
+    if (current_->refuseReads || flags != MIXER_GETCONTROLDETAILSF_VALUE || !ValueCall(object, d))
+      return MIXERR_INVALCONTROL;
     memcpy(d->paDetails, &v->second, 4);
     return MMSYSERR_NOERROR;
   }
-  static MMRESULT WINAPI Set(HMIXEROBJ, LPMIXERCONTROLDETAILS d, DWORD) {
+  static MMRESULT WINAPI Set(HMIXEROBJ object, LPMIXERCONTROLDETAILS d, DWORD flags) {
     auto v = current_->values_.find(d->dwControlID);
-    if (v == current_->values_.end() || d->cbDetails != 4 || d->cChannels != 1) return MIXERR_INVALCONTROL;
+    if (flags != MIXER_SETCONTROLDETAILSF_VALUE || !ValueCall(object, d)) return MIXERR_INVALCONTROL;
+    if (current_->refuseWrites > 0) {
+      --current_->refuseWrites;
+      return MMSYSERR_ERROR;
+    }
     memcpy(&v->second, d->paDetails, 4);
     current_->writes.push_back({d->dwControlID, v->second});
     return MMSYSERR_NOERROR;
@@ -129,6 +158,7 @@ class ScriptedMixer {
   static inline ScriptedMixer* current_ = nullptr;
   std::vector<ScriptedLine> destinations_;
   std::map<DWORD, LONG> values_;
+  std::map<DWORD, DWORD> items_;
   qx::ScopedOverride<decltype(qx::winmm.mixerGetDevCapsA)> caps_;
   qx::ScopedOverride<decltype(qx::winmm.mixerOpen)> open_;
   qx::ScopedOverride<decltype(qx::winmm.mixerClose)> close_;
