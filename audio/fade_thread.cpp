@@ -79,7 +79,9 @@ extern "C" HANDLE QX_API mixer_ValueFadeBegin(const FadeRequest* request) {
   qx::kernel.InitializeCriticalSection(&fadeLock);
   running = 1;
   memcpy(&requestCopy, request, sizeof requestCopy);
-  fadeThread = qx::kernel.CreateThread(nullptr, 0, FadeThread, &requestCopy, 0, nullptr);
+  // The thread id is asked for: the 95 family refuses a thread without one.
+  DWORD threadId = 0;
+  fadeThread = qx::kernel.CreateThread(nullptr, 0, FadeThread, &requestCopy, 0, &threadId);
   // Without a thread nothing holds the lock: it goes at once.
   if (fadeThread == nullptr) qx::kernel.DeleteCriticalSection(&fadeLock);
   return fadeThread;

@@ -117,7 +117,9 @@ extern "C" int QX_API AVIThreadPlayFile(HWND window, const char* name) {
   targetWindow = window;
   nameCopy = copy;
   runFlag.store(1);
-  frameThread = qx::kernel.CreateThread(nullptr, 0, FrameThread, copy, 0, nullptr);
+  // The thread id is asked for: the 95 family refuses a thread without one.
+  DWORD threadId = 0;
+  frameThread = qx::kernel.CreateThread(nullptr, 0, FrameThread, copy, 0, &threadId);
   if (frameThread == nullptr) {
     runFlag.store(0);
     targetWindow = nullptr;

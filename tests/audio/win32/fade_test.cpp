@@ -228,16 +228,18 @@ TEST_F(FadeTest, RefusedWritesDoNotStopTheFade) {
 }
 
 // What the refused thread was asked for: its security, stack size, creation
-// flags and the request it was given.
+// flags, whether its id was asked for (the 95 family refuses a thread without
+// one) and the request it was given.
 struct AskedThread {
-  static inline bool asked = false, defaults = false;
+  static inline bool asked = false, defaults = false, idAsked = false;
   static inline FadeRequest request = {};
   static inline const void* parameter = nullptr;
 };
 
 HANDLE WINAPI NoThread(LPSECURITY_ATTRIBUTES security, SIZE_T stack, LPTHREAD_START_ROUTINE, LPVOID parameter,
-                       DWORD flags, LPDWORD) {
+                       DWORD flags, LPDWORD id) {
   AskedThread::asked = true;
+  AskedThread::idAsked = id != nullptr;
   AskedThread::defaults = security == nullptr && stack == 0 && flags == 0;
   AskedThread::parameter = parameter;
   if (parameter != nullptr) memcpy(&AskedThread::request, parameter, sizeof AskedThread::request);
@@ -251,6 +253,7 @@ TEST_F(FadeTest, NoThreadMeansNothingHeld) {
   EXPECT_EQ(mixer_ValueFadeBegin(&request), nullptr);
   ASSERT_TRUE(AskedThread::asked);
   EXPECT_TRUE(AskedThread::defaults);  // default security and stack, running at once
+  EXPECT_TRUE(AskedThread::idAsked);
   EXPECT_NE(AskedThread::parameter, &request);  // the library's copy, not the host's record
   EXPECT_EQ(memcmp(&AskedThread::request, &request, sizeof request), 0);
   EXPECT_EQ(mixer_IsValueFade(), 1);

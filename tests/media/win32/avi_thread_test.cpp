@@ -127,9 +127,13 @@ void WINAPI RecordSleep(DWORD ms) { sleeps.push_back(ms); }
 
 // Every frame thread the library starts, as a handle of the test's own.
 std::vector<HANDLE> frameThreads;
+// Whether every thread was started with a place for its id (the 95 family
+// refuses a thread without one).
+bool everyIdAsked = true;
 HANDLE WINAPI RecordCreateThread(SECURITY_ATTRIBUTES* security, SIZE_T stack,
                                  LPTHREAD_START_ROUTINE start, void* parameter, DWORD flags,
                                  DWORD* id) {
+  if (id == nullptr) everyIdAsked = false;
   HANDLE thread = CreateThread(security, stack, start, parameter, flags, id);
   HANDLE copy = nullptr;
   if (thread != nullptr)
@@ -180,9 +184,11 @@ class FrameThread : public testing::Test {
     clockOverrun = 0;
     clockDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     frameThreads.clear();
+    everyIdAsked = true;
   }
   void TearDown() override {
     AVIThreadStop();
+    EXPECT_TRUE(everyIdAsked);
     CloseHandle(clockDone);
     for (HANDLE h : frameThreads) CloseHandle(h);
     frameThreads.clear();
