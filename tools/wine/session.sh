@@ -62,6 +62,19 @@ stop_pulse() {
   fi
 }
 
+# The wineserver keeps its socket in a folder of the system's temporary
+# folder named after the prefix's device and inode; once the server is gone
+# it is ours to remove, with its parent when nothing else is left in it.
+remove_server_dir() {
+  local key dir
+  key=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX" 2>/dev/null)) || return 0
+  for dir in "${TMPDIR:-/tmp}"/wine-*/"$key" "${TMPDIR:-/tmp}/.wine-$(id -u)/$key"; do
+    [ -d "$dir" ] && [ -O "$dir" ] || continue
+    rm -rf "$dir"
+    rmdir "$(dirname "$dir")" 2>/dev/null || true
+  done
+}
+
 case "$1" in
   start)
     start_pulse
@@ -90,6 +103,7 @@ case "$1" in
     if [ -f "$QX_WINE_STATE/display" ]; then
       wineserver -k 2>/dev/null || true
       wineserver -w 2>/dev/null || true
+      remove_server_dir
     fi
     if [ -f "$QX_WINE_STATE/xvfb.pid" ]; then
       kill "$(cat "$QX_WINE_STATE/xvfb.pid")" 2>/dev/null || true
