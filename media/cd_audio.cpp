@@ -24,12 +24,6 @@ bool SetTimeFormat(DWORD format) {
   return true;
 }
 
-int Play(HWND window, DWORD flags) {
-  dev.play.dwCallback = reinterpret_cast<DWORD_PTR>(window);
-  dev.playFlags = flags | (window != nullptr ? MCI_NOTIFY : 0);
-  return qx::MciPlayKept(dev);
-}
-
 }  // namespace
 
 namespace qx {
@@ -80,14 +74,14 @@ extern "C" int QX_API cd_Play(HWND window, int track, int minutes, int seconds) 
   if (!dev.open) return 0;
   dev.play.dwFrom = static_cast<DWORD>(track & 0xFF) | static_cast<DWORD>(minutes & 0xFF) << 8 |
                     static_cast<DWORD>(seconds & 0xFF) << 16;
-  return Play(window, MCI_FROM);
+  return qx::MciPlay(dev, window, MCI_FROM);
 }
 
 extern "C" int QX_API cd_PlayEx(HWND window, DWORD from, DWORD to) {
   if (!dev.open) return 0;
   dev.play.dwFrom = from;
   dev.play.dwTo = to;
-  return Play(window, MCI_FROM | MCI_TO);
+  return qx::MciPlay(dev, window, MCI_FROM | MCI_TO);
 }
 
 extern "C" int QX_API cd_RePlay(void) { return dev.open ? qx::MciPlayKept(dev) : 0; }

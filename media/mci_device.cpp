@@ -57,4 +57,10 @@ int MciPlayKept(MciDevice& d) {
   return 1;
 }
 
+int MciPlay(MciDevice& d, HWND window, DWORD flags) {
+  d.play.dwCallback = reinterpret_cast<DWORD_PTR>(window);
+  d.playFlags = flags | (window != nullptr ? MCI_NOTIFY : 0);
+  return MciPlayKept(d);
+}
+
 }  // namespace qx

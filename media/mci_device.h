@@ -36,5 +36,8 @@ int MciIsPlaying(const MciDevice& d, int countPaused);
 // Stop, then MCI_PLAY with the kept flags and parameters. Returns 1 when MCI
 // accepted the play (a new play starts unpaused), else 0.
 int MciPlayKept(MciDevice& d);
+// Keeps the notify window (MCI_NOTIFY added when there is one) and the flags,
+// then plays as MciPlayKept.
+int MciPlay(MciDevice& d, HWND window, DWORD flags);
 
 }  // namespace qx

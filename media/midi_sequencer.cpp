@@ -64,9 +64,7 @@ extern "C" DWORD QX_API mid_GetPort(void) {
 
 extern "C" int QX_API mid_Play(HWND window) {
   if (!midi.open) return 0;
-  midi.play.dwCallback = reinterpret_cast<DWORD_PTR>(window);
-  midi.playFlags = window != nullptr ? MCI_NOTIFY : 0;
-  return qx::MciPlayKept(midi);
+  return qx::MciPlay(midi, window, 0);
 }
 
 extern "C" int QX_API mid_RePlay(void) { return midi.open ? qx::MciPlayKept(midi) : 0; }
