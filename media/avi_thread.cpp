@@ -92,6 +92,14 @@ DWORD WINAPI FrameThread(void* parameter) {
   return 0;
 }
 
+// Drops what a playback kept once its thread is gone or never started.
+void ForgetPlayback() {
+  frameThread = nullptr;
+  targetWindow = nullptr;
+  free(nameCopy);
+  nameCopy = nullptr;
+}
+
 }  // namespace
 
 extern "C" void QX_API AVIThreadStop(void) {
@@ -100,10 +108,7 @@ extern "C" void QX_API AVIThreadStop(void) {
   qx::kernel.WaitForSingleObject(frameThread, INFINITE);
   qx::kernel.Sleep(50);
   qx::kernel.CloseHandle(frameThread);
-  frameThread = nullptr;
-  targetWindow = nullptr;
-  free(nameCopy);
-  nameCopy = nullptr;
+  ForgetPlayback();
 }
 
 extern "C" int QX_API AVIThreadPlayFile(HWND window, const char* name) {
@@ -122,9 +127,7 @@ extern "C" int QX_API AVIThreadPlayFile(HWND window, const char* name) {
   frameThread = qx::kernel.CreateThread(nullptr, 0, FrameThread, copy, 0, &threadId);
   if (frameThread == nullptr) {
     runFlag.store(0);
-    targetWindow = nullptr;
-    free(nameCopy);
-    nameCopy = nullptr;
+    ForgetPlayback();
     return 0;
   }
   return 1;
