@@ -43,6 +43,16 @@ void DropLastClause(char* text, int* length, int* clauses, int* count) {
   text[*length] = '\0';
 }
 
+// Appends one byte when the text is shorter than limit; false when it is not.
+bool AppendByte(char* text, int* length, int limit, char byte) {
+  const int len = ClampInt(*length, 0, kImeTextMax);
+  if (len >= limit) return false;
+  text[len] = byte;
+  *length = len + 1;
+  text[len + 1] = '\0';
+  return true;
+}
+
 bool IsLeadByte932(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 }  // namespace
@@ -72,20 +82,13 @@ extern "C" void QX_API imm_InitCompositionString(ImeTextRecord* record, const ch
 
 extern "C" void QX_API imm_AddChar(int character, ImeTextRecord* record) {
   if (record == nullptr) return;
-  const int len = ClampInt(record->resultLength, 0, kImeTextMax);
-  if (len >= qx::ImeCapacity(*record)) return;
   const char byte = static_cast<char>(character & 0xFF);
-  record->resultText[len] = byte;
-  record->resultLength = len + 1;
-  record->resultText[len + 1] = '\0';
+  if (!qx::AppendByte(record->resultText, &record->resultLength, qx::ImeCapacity(*record), byte))
+    return;
   if (!record->trackClauses) return;
   qx::AppendRun(record->resultClauses, &record->resultClauseCount, 1);
   // The reading never passes 255 bytes: a full reading takes no more.
-  const int readLen = ClampInt(record->readingLength, 0, kImeTextMax);
-  if (readLen >= kImeTextMax) return;
-  record->readingText[readLen] = byte;
-  record->readingLength = readLen + 1;
-  record->readingText[readLen + 1] = '\0';
+  if (!qx::AppendByte(record->readingText, &record->readingLength, kImeTextMax, byte)) return;
   qx::AppendRun(record->readingClauses, &record->readingClauseCount, 1);
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "qx_utility.h"
+#include "tests/audio/wave_image.h"
 #include "tests/host/host_dll.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/surface_fixture.h"
@@ -44,28 +45,10 @@ struct Files {
 
 // A RIFF WAVE image: 8-bit mono PCM at 8000 Hz, four samples.
 std::vector<uint8_t> WaveImage() {
-  std::vector<uint8_t> w;
-  auto put = [&w](const void* p, size_t n) {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    w.insert(w.end(), b, b + n);
-  };
-  auto u32 = [&put](uint32_t v) { put(&v, 4); };
-  auto u16 = [&put](uint16_t v) { put(&v, 2); };
-  put("RIFF", 4);
-  u32(4 + 8 + 16 + 8 + 4);
-  put("WAVE", 4);
-  put("fmt ", 4);
-  u32(16);
-  u16(WAVE_FORMAT_PCM);
-  u16(1);
-  u32(8000);
-  u32(8000);
-  u16(1);
-  u16(8);
-  put("data", 4);
-  u32(4);
-  put("\x80\x90\x70\x80", 4);
-  return w;
+  // Tag, channels, rate, bytes a second, frame size, bits; little-endian.
+  const std::vector<uint8_t> format = {WAVE_FORMAT_PCM, 0, 1, 0, 0x40, 0x1F, 0, 0,
+                                       0x40, 0x1F, 0, 0, 1, 0, 8, 0};
+  return qxtest::WaveImage().Chunk("fmt ", format).Chunk("data", {0x80, 0x90, 0x70, 0x80}).Bytes();
 }
 
 bool Same(const DibSurface& a, const DibSurface& b) { return memcmp(&a, &b, sizeof a) == 0; }

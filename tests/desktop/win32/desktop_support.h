@@ -1,5 +1,6 @@
-// Shared by the desktop tests: code page 932 bytes of a UTF-8 text, and a
-// message-box double that records instead of showing anything.
+// Shared by the desktop tests: code page 932 bytes of a UTF-8 text, a
+// message-box double that records instead of showing anything, and menu
+// doubles whose appends run out and whose destroys are counted.
 #pragma once
 #include <windows.h>
 
@@ -34,6 +35,22 @@ inline int WINAPI RecordMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT
   box.caption = caption != nullptr ? caption : "";
   box.type = type;
   return IDOK;
+}
+
+inline std::string MenuText(HMENU menu, int position) {
+  char text[256] = {};
+  GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+  return text;
+}
+
+inline int appendsLeft = 0, destroyed = 0;
+inline BOOL WINAPI LimitedAppend(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
+  if (appendsLeft-- <= 0) return FALSE;
+  return AppendMenuA(menu, flags, id, text);
+}
+inline BOOL WINAPI CountDestroy(HMENU menu) {
+  ++destroyed;
+  return DestroyMenu(menu);
 }
 
 }  // namespace deskt

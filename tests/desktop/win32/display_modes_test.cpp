@@ -16,6 +16,11 @@
 namespace {
 
 using deskt::box;
+using deskt::appendsLeft;
+using deskt::CountDestroy;
+using deskt::destroyed;
+using deskt::LimitedAppend;
+using deskt::MenuText;
 
 // Calls that reach the display settings, counted around the real entries.
 struct Calls {
@@ -119,12 +124,6 @@ int Index(DWORD width, DWORD height, DWORD bits, DWORD frequency) {
   m.dmBitsPerPel = bits;
   m.dmDisplayFrequency = frequency;
   return SearchModeIndex(&m);
-}
-
-std::string MenuText(HMENU menu, int position) {
-  char text[256] = {};
-  GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
-  return text;
 }
 
 // Runs first: the state the library has at load.
@@ -243,15 +242,6 @@ TEST_F(DisplayModes, MenusCarryTheCodePage932CaptionsAndTableIds) {
   DestroyMenu(menu);
 }
 
-int appendsLeft = 0, destroyed = 0;
-BOOL WINAPI LimitedAppend(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
-  if (appendsLeft-- <= 0) return FALSE;
-  return AppendMenuA(menu, flags, id, text);
-}
-BOOL WINAPI CountDestroy(HMENU menu) {
-  ++destroyed;
-  return DestroyMenu(menu);
-}
 HMENU WINAPI NoMenu() { return nullptr; }
 
 TEST_F(DisplayModes, AMenuThatCannotBeBuiltIsDestroyed) {

@@ -12,6 +12,7 @@
 #include "platform/kernel.h"
 #include "platform/override.h"
 #include "qx_utility.h"
+#include "tests/support/bmp_fixture.h"
 
 namespace {
 
@@ -83,8 +84,6 @@ class Drives : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     const DWORD used = GetLogicalDrives();
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
     const struct {
       UINT type;
       const char* label;
@@ -93,13 +92,10 @@ class Drives : public testing::Test {
     for (char c = 'k'; c < 'y' && next < 3; ++c) {
       if (used & (1u << (c - 'a'))) continue;
       TestDrive d{c, wanted[next].type, wanted[next].label,
-                  std::string(temp) + "qx_drive_" + c};
+                  qxtest::TempPath(std::string("drive_") + c)};
       CreateDirectoryA(d.folder.c_str(), nullptr);
-      HANDLE f = CreateFileA((d.folder + "\\.windows-label").c_str(), GENERIC_WRITE, 0, nullptr,
-                             CREATE_ALWAYS, 0, nullptr);
-      DWORD written = 0;
-      WriteFile(f, d.label, static_cast<DWORD>(strlen(d.label)), &written, nullptr);
-      CloseHandle(f);
+      qxtest::WriteFile(d.folder + "\\.windows-label",
+                        std::vector<uint8_t>(d.label, d.label + strlen(d.label)));
       const std::string unixPath = UnixPathOf(d.folder);
       if (!unixPath.empty() && DefineDrive(c, d.type, &unixPath)) drives.push_back(d);
       ++next;

@@ -16,6 +16,12 @@
 
 namespace {
 
+using deskt::appendsLeft;
+using deskt::CountDestroy;
+using deskt::destroyed;
+using deskt::LimitedAppend;
+using deskt::MenuText;
+
 int filterCalls = 0;
 DWORD typesSeen = 0;
 int QX_API KeepAll(const ENUMLOGFONTEXA* font, DWORD type) {
@@ -93,16 +99,6 @@ TEST_F(FontFaces, ListsTheRealFacesThatTheFilterKeeps) {
   EXPECT_EQ(std::vector<std::string>(now.end() - all.size(), now.end()), all);
 }
 
-int appendsLeft = 0, destroyed = 0;
-BOOL WINAPI LimitedAppend(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
-  if (appendsLeft-- <= 0) return FALSE;
-  return AppendMenuA(menu, flags, id, text);
-}
-BOOL WINAPI CountDestroy(HMENU menu) {
-  ++destroyed;
-  return DestroyMenu(menu);
-}
-
 TEST_F(FontFaces, TheMenuListsTheTableInOrder) {
   ASSERT_GE(NumFaces(), 3);
   HMENU menu = CreateFaceMenu(1000);
@@ -110,9 +106,7 @@ TEST_F(FontFaces, TheMenuListsTheTableInOrder) {
   ASSERT_EQ(GetMenuItemCount(menu), NumFaces());
   for (int i = 0; i < NumFaces(); ++i) {
     EXPECT_EQ(GetMenuItemID(menu, i), static_cast<UINT>(1000 + i));
-    char text[64] = {};
-    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-    EXPECT_STREQ(text, GetFaceName(i));
+    EXPECT_EQ(MenuText(menu, i), GetFaceName(i));
   }
   DestroyMenu(menu);
 
