@@ -61,11 +61,15 @@ inline __m128i Load16(const BYTE* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
+// The mask bytes of register k of a step, spread to the bytes of their pixels.
+inline __m128i PixelBytes(const BYTE* mask, int maskStep, int k) {
+  const Spread& s = maskStep == 1 ? kSpread1[k] : kSpread3[k];
+  return _mm_shuffle_epi8(Load16(mask + s.load), Load16(reinterpret_cast<const BYTE*>(s.pick)));
+}
+
 // The mask weight of each byte of register k, as 16 words.
 inline __m256i PixelWeights(const BYTE* mask, int maskStep, int k) {
-  const Spread& s = maskStep == 1 ? kSpread1[k] : kSpread3[k];
-  const __m128i picked = _mm_shuffle_epi8(Load16(mask + s.load), Load16(reinterpret_cast<const BYTE*>(s.pick)));
-  return _mm256_cvtepu8_epi16(picked);
+  return _mm256_cvtepu8_epi16(PixelBytes(mask, maskStep, k));
 }
 
 // The low bytes of 16 words, in order.
@@ -141,12 +145,6 @@ void MaskTimePlainAvx2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE
     MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x, width - x, 1,
                       0, 0, 0, 0, maskStep, time);
   }
-}
-
-// The mask bytes of register k of a step, spread to the bytes of their pixels.
-inline __m128i PixelBytes(const BYTE* mask, int maskStep, int k) {
-  const Spread& s = maskStep == 1 ? kSpread1[k] : kSpread3[k];
-  return _mm_shuffle_epi8(Load16(mask + s.load), Load16(reinterpret_cast<const BYTE*>(s.pick)));
 }
 
 // d + ((s - d) * level >> 8) on 16 bytes, for every level.

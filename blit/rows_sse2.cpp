@@ -155,10 +155,6 @@ void MaskTimePlainSse2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE
   }
 }
 
-inline __m128i Choose(__m128i mask, __m128i yes, __m128i no) {
-  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
-}
-
 void MaskKeySse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows, int dstStride,
                  int srcStride, int maskStride, int maskStep, int low, int high, int level) {
   const __m128i lows = _mm_set1_epi8(static_cast<char>(low));
@@ -180,7 +176,7 @@ void MaskKeySse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int ro
         const __m128i before = Load16(d), s = Load16(src + 3 * x + 16 * k);
         const __m128i after =
             level >= 256 ? s : VectorRows<Sse2Ops>::Mix(before, s, levels, levels);
-        Store16(d, Choose(shown, after, before));
+        Store16(d, Sse2Ops::Select(shown, after, before));
       }
     }
     MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + 3 * x, width - x, 1, 0, 0, 0, maskStep, low,
@@ -218,7 +214,7 @@ void ColorKeySse2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride
         const __m128i before = Load16(d);
         const __m128i after =
             alpha == 256 ? v[k] : VectorRows<Sse2Ops>::Mix(before, v[k], alphas, alphas);
-        Store16(d, Choose(skip[k], before, after));
+        Store16(d, Sse2Ops::Select(skip[k], before, after));
       }
     }
     ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, 1, 0, 0, alpha);

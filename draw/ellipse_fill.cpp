@@ -101,7 +101,8 @@ void WalkEllipse(int x, int y, int width, int height, int32_t W, int32_t H, Span
     const int64_t iy = static_cast<int64_t>(Y);
     if (b - iy < 0 && b + iy - 1 >= H) break;
     ++steps;
-    if (Y != lastY && cx - X <= W && cx + X >= 0 && cy - Y <= H && cy + Y >= 0) {
+    // The columns were checked above.
+    if (Y != lastY && cy - Y <= H && cy + Y >= 0) {
       lastY = Y;
       double lo = cx - X, hi = cx + X;
       if (lo < 0) lo = 0;

@@ -14,22 +14,9 @@
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "tests/support/crash_report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-
-#ifdef _WIN32
-static LONG WINAPI ReportFault(EXCEPTION_POINTERS* info) {
-  fprintf(stderr, "\nfault: exception 0x%08lx at %p\n",
-          static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode),
-          info->ExceptionRecord->ExceptionAddress);
-  fflush(stderr);
-  TerminateProcess(GetCurrentProcess(), 3);
-  return EXCEPTION_EXECUTE_HANDLER;
-}
-#endif
 
 static void Feed(const std::filesystem::path& file, long* count) {
   std::ifstream in(file, std::ios::binary);
@@ -44,8 +31,7 @@ static void Feed(const std::filesystem::path& file, long* count) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-  SetUnhandledExceptionFilter(ReportFault);
-  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  qxtest::ReportCrashes();
 #endif
   long count = 0;
   for (int i = 1; i < argc; ++i) {

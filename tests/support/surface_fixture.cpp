@@ -11,6 +11,7 @@
 #endif
 
 #include "bitmap/surface.h"
+#include "tests/support/bmp_fixture.h"
 
 namespace qx_test {
 
@@ -66,17 +67,9 @@ size_t PageSize() {
 #endif
 }
 
-uint8_t SeedByte(uint32_t seed, uint32_t index) {
-  uint32_t v = seed * 2654435761u ^ (index + 0x9E3779B9u) * 40503u;
-  v ^= v >> 15;
-  v *= 2246822519u;
-  v ^= v >> 13;
-  return static_cast<uint8_t>(v);
-}
-
 SurfaceLayout EitherGuard(int width, int height, int bitCount, int paletteColors) {
   static uint32_t made = 0;
-  SurfaceLayout layout = Guarded(width, height, (SeedByte(0x51DE, made++) & 1) != 0, bitCount);
+  SurfaceLayout layout = Guarded(width, height, (qxtest::PatternByte(0x51DE, made++) & 1) != 0, bitCount);
   layout.paletteColors = paletteColors;
   return layout;
 }
@@ -148,9 +141,9 @@ uint8_t* TestSurface::Pixel(int x, int y) {
 
 void TestSurface::FillRandom(uint32_t seed) {
   for (size_t i = 0; i < Size(); ++i)
-    pixels_.data()[i] = SeedByte(seed, static_cast<uint32_t>(i));
+    pixels_.data()[i] = qxtest::PatternByte(seed, static_cast<uint32_t>(i));
   uint8_t* table = reinterpret_cast<uint8_t*>(surface_.info->bmiColors);
-  for (int i = 0; i < 4 * colors_; ++i) table[i] = SeedByte(seed + 99, static_cast<uint32_t>(i));
+  for (int i = 0; i < 4 * colors_; ++i) table[i] = qxtest::PatternByte(seed + 99, static_cast<uint32_t>(i));
 }
 
 void TestSurface::Fill(uint8_t value) {

@@ -123,7 +123,4 @@ class TestSurface {
 // The page size the guards use.
 size_t PageSize();
 
-// Deterministic byte `index` of the pattern `seed`.
-uint8_t SeedByte(uint32_t seed, uint32_t index);
-
 }  // namespace qx_test
