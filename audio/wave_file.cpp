@@ -24,20 +24,20 @@ bool ReadBytes(HANDLE file, void* to, DWORD bytes) {
 // stays inside the copy. Bytes past the body are zero.
 WAVEFORMATEX* CopyFormat(HANDLE file, DWORD bodySize) {
   const DWORD base = sizeof(WAVEFORMATEX);
-  BYTE* block = static_cast<BYTE*>(calloc(1, bodySize > base ? bodySize : base));
+  const DWORD room = bodySize > base ? bodySize : base;
+  BYTE* block = static_cast<BYTE*>(calloc(1, room));
   if (block == nullptr || !ReadBytes(file, block, bodySize)) {
     free(block);
     return nullptr;
   }
   const DWORD whole = base + reinterpret_cast<WAVEFORMATEX*>(block)->cbSize;
-  if (whole > bodySize && whole > base) {
+  if (whole > room) {
     BYTE* longer = static_cast<BYTE*>(realloc(block, whole));
     if (longer == nullptr) {
       free(block);
       return nullptr;
     }
-    const DWORD from = bodySize > base ? bodySize : base;
-    memset(longer + from, 0, whole - from);
+    memset(longer + room, 0, whole - room);
     block = longer;
   }
   return reinterpret_cast<WAVEFORMATEX*>(block);
