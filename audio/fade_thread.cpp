@@ -65,9 +65,7 @@ extern "C" void QX_API mixer_ValueFadeEnd(void) {
   qx::kernel.EnterCriticalSection(&fadeLock);
   running = 0;
   qx::kernel.LeaveCriticalSection(&fadeLock);
-  DWORD code = STILL_ACTIVE;
-  while (qx::kernel.GetExitCodeThread(fadeThread, &code) && code == STILL_ACTIVE)
-    qx::kernel.Sleep(kStepMs);
+  mixer_ValueFadeWait(kStepMs);
   qx::kernel.CloseHandle(fadeThread);
   fadeThread = nullptr;
   qx::kernel.DeleteCriticalSection(&fadeLock);

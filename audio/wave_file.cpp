@@ -24,20 +24,20 @@ bool ReadBytes(HANDLE file, void* to, DWORD bytes) {
 // stays inside the copy. Bytes past the body are zero.
 WAVEFORMATEX* CopyFormat(HANDLE file, DWORD bodySize) {
   const DWORD base = sizeof(WAVEFORMATEX);
-  BYTE* block = static_cast<BYTE*>(calloc(1, bodySize > base ? bodySize : base));
+  const DWORD room = bodySize > base ? bodySize : base;
+  BYTE* block = static_cast<BYTE*>(calloc(1, room));
   if (block == nullptr || !ReadBytes(file, block, bodySize)) {
     free(block);
     return nullptr;
   }
   const DWORD whole = base + reinterpret_cast<WAVEFORMATEX*>(block)->cbSize;
-  if (whole > bodySize && whole > base) {
+  if (whole > room) {
     BYTE* longer = static_cast<BYTE*>(realloc(block, whole));
     if (longer == nullptr) {
       free(block);
       return nullptr;
     }
-    const DWORD from = bodySize > base ? bodySize : base;
-    memset(longer + from, 0, whole - from);
+    memset(longer + room, 0, whole - room);
     block = longer;
   }
   return reinterpret_cast<WAVEFORMATEX*>(block);
@@ -68,8 +68,8 @@ extern "C" int QX_API wav_OpenWaveForFile(const char* name, WaveFile* wave, int 
             head[0] == qx::FourCc("RIFF") && head[2] == qx::FourCc("WAVE");
   const uint64_t fileEnd = ok ? static_cast<uint64_t>(length.QuadPart) : 0;
   // The walk runs below RIFF size + 4, and never from 4 GiB on.
-  const uint64_t riffEnd = static_cast<uint64_t>(head[1]) + 4;
-  const uint64_t walkEnd = !ok ? 0 : riffEnd < (1ull << 32) ? riffEnd : (1ull << 32);
+  const uint64_t riffEnd = ok ? static_cast<uint64_t>(head[1]) + 4 : 0;
+  const uint64_t walkEnd = riffEnd < (1ull << 32) ? riffEnd : (1ull << 32);
   while (ok) {
     const uint64_t at = fl_GetFilePointer(file);
     uint32_t chunk[2];

@@ -69,7 +69,7 @@ TEST(AcmDecode, MatchesSoxDecodes) {
     EXPECT_EQ(d.pcm.nChannels, c.channels);
     EXPECT_EQ(d.pcm.nSamplesPerSec, 22050u);
     EXPECT_EQ(d.pcm.wBitsPerSample, 16);
-    const std::vector<uint8_t> sox = qxtest::ReadAll(Fixture(std::string(c.file) + ".sox.raw"));
+    const std::vector<uint8_t> sox = qxtest::ReadFile(Fixture(std::string(c.file) + ".sox.raw"));
     ASSERT_FALSE(sox.empty());
     // Only whole source blocks convert; sox decodes the same whole blocks.
     ASSERT_EQ(d.bytes, sox.size());
@@ -294,12 +294,12 @@ class AcmDriverTest : public testing::Test {
     GetSystemDirectoryA(system, MAX_PATH);
     ASSERT_TRUE(CopyFileA((std::string(system) + "\\imaadp32.acm").c_str(), Codec().c_str(), FALSE));
     ASSERT_TRUE(CopyFileA((qxtest::ProgramFolder() + "wave_resources.dll").c_str(),
-                          folder_.File("noentry.acm").c_str(), FALSE));
-    ASSERT_TRUE(CreateDirectoryA(folder_.File("x.acm").c_str(), nullptr));
+                          (folder_ + "noentry.acm").c_str(), FALSE));
+    ASSERT_TRUE(CreateDirectoryA((folder_ + "x.acm").c_str(), nullptr));
   }
   void TearDown() override { acm_FreeDrivers(); }
-  std::string Codec() const { return folder_.File("qximaadp.acm"); }
-  qxtest::ScratchFolder folder_;
+  std::string Codec() const { return folder_ + "qximaadp.acm"; }
+  const std::string folder_ = qxtest::TempFolder("drivers");
 };
 
 bool Loaded(const std::string& path) { return GetModuleHandleA(path.c_str()) != nullptr; }
@@ -323,7 +323,7 @@ void DecodeThrough(HACMDRIVERID id) {
   ASSERT_EQ(acmStreamPrepareHeader(stream, &h, 0), 0u);
   ASSERT_EQ(acmStreamConvert(stream, &h, ACM_STREAMCONVERTF_BLOCKALIGN), 0u);
   EXPECT_EQ(h.cbDstLengthUsed, out.size());
-  EXPECT_EQ(out, qxtest::ReadAll(Fixture("ima_mono.sox.raw")));
+  EXPECT_EQ(out, qxtest::ReadFile(Fixture("ima_mono.sox.raw")));
   acmStreamUnprepareHeader(stream, &h, 0);
   acmStreamClose(stream, 0);
   acmDriverClose(driver, 0);
@@ -368,13 +368,13 @@ TEST_F(AcmDriverTest, DriverIsAddedAsALocalFunctionDriver) {
 
 TEST_F(AcmDriverTest, FailedAddsLeaveTheEntryEmptyAndNothingLoaded) {
   AcmDriverEntry entry = {};
-  EXPECT_EQ(acm_AddDriver(folder_.File("noentry.acm").c_str(), kEntry, &entry), 0);
+  EXPECT_EQ(acm_AddDriver((folder_ + "noentry.acm").c_str(), kEntry, &entry), 0);
   EXPECT_EQ(entry.module, nullptr);
-  EXPECT_FALSE(Loaded(folder_.File("noentry.acm")));
-  EXPECT_EQ(acm_AddDriver(folder_.File("absent.acm").c_str(), kEntry, &entry), 0);
+  EXPECT_FALSE(Loaded(folder_ + "noentry.acm"));
+  EXPECT_EQ(acm_AddDriver((folder_ + "absent.acm").c_str(), kEntry, &entry), 0);
   EXPECT_EQ(acm_AddDriver(Codec().c_str(), "NoSuchProc", &entry), 0);
   EXPECT_FALSE(Loaded(Codec()));
-  const std::string longName = folder_.Path() + std::string(MAX_PATH, 'a') + ".acm";
+  const std::string longName = folder_ + std::string(MAX_PATH, 'a') + ".acm";
   EXPECT_EQ(acm_AddDriver(longName.c_str(), kEntry, &entry), 0);
   EXPECT_EQ(entry.module, nullptr);
   EXPECT_EQ(entry.driverId, nullptr);
@@ -382,7 +382,7 @@ TEST_F(AcmDriverTest, FailedAddsLeaveTheEntryEmptyAndNothingLoaded) {
 
 TEST_F(AcmDriverTest, ScanAddsEveryDriverFileOfTheFolder) {
   // Any file name in the folder names the folder.
-  ASSERT_EQ(acm_ScanDrivers(folder_.File("game.exe").c_str(), kEntry), 1);
+  ASSERT_EQ(acm_ScanDrivers((folder_ + "game.exe").c_str(), kEntry), 1);
   int count = 0;
   const AcmDriverEntry* table = qx::AcmDriverList(&count);
   ASSERT_EQ(count, 2);  // the folder x.acm is not counted
@@ -397,7 +397,7 @@ TEST_F(AcmDriverTest, ScanAddsEveryDriverFileOfTheFolder) {
   EXPECT_EQ(added, 1);
   EXPECT_TRUE(Loaded(Codec()));
   // A second scan removes the first's drivers before adding them again.
-  ASSERT_EQ(acm_ScanDrivers(folder_.Path().c_str(), kEntry), 1);
+  ASSERT_EQ(acm_ScanDrivers(folder_.c_str(), kEntry), 1);
   table = qx::AcmDriverList(&count);
   ASSERT_EQ(count, 2);
   EXPECT_NE(table[0].driverId == nullptr, table[1].driverId == nullptr);
@@ -408,14 +408,14 @@ TEST_F(AcmDriverTest, ScanAddsEveryDriverFileOfTheFolder) {
 }
 
 TEST_F(AcmDriverTest, FolderWithOnlyADirectoryMatchGivesAnEmptyTable) {
-  qxtest::ScratchFolder only;
-  ASSERT_TRUE(CreateDirectoryA(only.File("x.acm").c_str(), nullptr));
-  ASSERT_EQ(acm_ScanDrivers(only.Path().c_str(), kEntry), 1);
+  const std::string only = qxtest::TempFolder("only");
+  ASSERT_TRUE(CreateDirectoryA((only + "x.acm").c_str(), nullptr));
+  ASSERT_EQ(acm_ScanDrivers(only.c_str(), kEntry), 1);
   int count = -1;
   EXPECT_NE(qx::AcmDriverList(&count), nullptr);
   EXPECT_EQ(count, 0);
-  qxtest::ScratchFolder none;
-  EXPECT_EQ(acm_ScanDrivers(none.Path().c_str(), kEntry), 0);
+  const std::string none = qxtest::TempFolder("none");
+  EXPECT_EQ(acm_ScanDrivers(none.c_str(), kEntry), 0);
   EXPECT_EQ(qx::AcmDriverList(&count), nullptr);
 }
 

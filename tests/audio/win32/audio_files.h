@@ -1,10 +1,11 @@
-// Files of the audio tests: the fixtures made beside the test program, and a
-// scratch folder that removes itself with everything written into it.
+// Files of the audio tests: the fixtures made beside the test program, and
+// scratch folders in the run's temporary folder.
 #pragma once
 #include <windows.h>
 
 #include <string>
-#include <vector>
+
+#include "tests/support/bmp_fixture.h"  // qxtest::TempPath, ReadFile, WriteFile
 
 namespace qxtest {
 
@@ -20,63 +21,12 @@ inline std::string Fixture(const std::string& name) {
   return ProgramFolder() + "audio_fixtures\\" + name;
 }
 
-inline std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-  if (f == INVALID_HANDLE_VALUE) return bytes;
-  bytes.resize(GetFileSize(f, nullptr));
-  DWORD got = 0;
-  if (!bytes.empty()) ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-  bytes.resize(got);
-  CloseHandle(f);
-  return bytes;
+// A fresh, empty folder under TempPath, with a trailing backslash; it goes
+// with the run's temporary folder.
+inline std::string TempFolder(const std::string& name) {
+  const std::string folder = TempPath(name);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  return folder + "\\";
 }
-
-inline bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return false;
-  DWORD put = 0;
-  const BOOL ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
-  CloseHandle(f);
-  return ok && put == bytes.size();
-}
-
-// A fresh folder under the temporary folder; removed (one level of files and
-// folders) when the object goes.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    path_ = std::string(temp) + "qx_audio_" + std::to_string(GetCurrentProcessId()) + "_" +
-            std::to_string(counter_++) + "\\";
-    CreateDirectoryA(path_.c_str(), nullptr);
-  }
-  ~ScratchFolder() {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path_ + "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          RemoveDirectoryA((path_ + name).c_str());
-        else
-          DeleteFileA((path_ + name).c_str());
-      } while (FindNextFileA(search, &found));
-      FindClose(search);
-    }
-    RemoveDirectoryA(path_.c_str());
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + name; }
-
- private:
-  static inline int counter_ = 0;
-  std::string path_;
-};
 
 }  // namespace qxtest

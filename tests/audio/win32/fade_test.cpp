@@ -26,8 +26,8 @@ constexpr DWORD kPan = MIXERCONTROL_CONTROLTYPE_PAN;  // a signed control here
 // The clock of the fade thread: timeGetTime reads it, the thread's Sleep moves
 // it on. Sleep on the host's thread (the stop and wait polls) is recorded and
 // only yields. A pause time makes the thread wait in its Sleep until the host
-// has cleared the run flag or slept, so a stop in the middle lands on an exact
-// step and a wait polls at least once.
+// has slept, so a stop in the middle lands on an exact step and a stop or a
+// wait polls at least once.
 struct ScriptedClock {
   static inline std::atomic<DWORD> now{0};
   static inline std::atomic<DWORD> pauseAt{0xFFFFFFFFu};
@@ -51,12 +51,6 @@ struct ScriptedClock {
       WaitForSingleObject(released, 5000);
     }
     now += ms;
-  }
-  // The host's release of the lock after clearing the run flag lets a paused
-  // thread go on.
-  static void WINAPI Leave(LPCRITICAL_SECTION lock) {
-    ::LeaveCriticalSection(lock);
-    if (GetCurrentThreadId() == hostThread) SetEvent(released);
   }
 };
 
@@ -94,8 +88,6 @@ class FadeTest : public testing::Test {
   ScriptedMixer mixer_{{{kSpeakers, {{kVolume, 0, 65535, 65535}, {kPan, -32768, 32767, 0}}, {}}}};
   ScopedOverride<decltype(qx::winmm.timeGetTime)> time_{qx::winmm.timeGetTime, &ScriptedClock::Time};
   ScopedOverride<decltype(qx::kernel.Sleep)> sleep_{qx::kernel.Sleep, &ScriptedClock::Sleep};
-  ScopedOverride<decltype(qx::kernel.LeaveCriticalSection)> leave_{qx::kernel.LeaveCriticalSection,
-                                                                   &ScriptedClock::Leave};
 };
 
 TEST_F(FadeTest, UnsignedFadeWritesByTheClock) {
@@ -179,6 +171,7 @@ TEST_F(FadeTest, EndInTheMiddleStopsAtThatStep) {
   EXPECT_EQ(WaitForSingleObject(mine, 0), WAIT_OBJECT_0);  // ended before End returned
   CloseHandle(mine);
   EXPECT_EQ(mixer_IsValueFade(), 1);  // nothing held any more
+  ASSERT_FALSE(ScriptedClock::hostSleeps.empty());
   for (DWORD ms : ScriptedClock::hostSleeps) EXPECT_EQ(ms, 20u);  // the stop polls every 20 ms
 }
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-using qxtest::ScratchFolder;
 using qxtest::WaveImage;
 
 bool AllZero(const WaveFile& w) {
@@ -27,17 +26,17 @@ bool AllZero(const WaveFile& w) {
 
 class WaveFileTest : public testing::Test {
  protected:
-  // Writes the image and opens it into wave_.
+  // Writes the image to a fresh file and opens it into wave_.
   int Open(const std::vector<uint8_t>& image, int load) {
-    const std::string path = folder_.File("t" + std::to_string(n_++) + ".wav");
-    EXPECT_TRUE(qxtest::WriteAll(path, image));
-    return wav_OpenWaveForFile(path.c_str(), &wave_, load);
+    path_ = qxtest::TempPath("t.wav");
+    qxtest::WriteFile(path_, image);
+    EXPECT_EQ(qxtest::ReadFile(path_), image);
+    return wav_OpenWaveForFile(path_.c_str(), &wave_, load);
   }
   void TearDown() override { EXPECT_EQ(wav_CloseWaveForFile(&wave_), 0); }
 
-  ScratchFolder folder_;
+  std::string path_;  // the file of the last Open
   WaveFile wave_ = {};
-  int n_ = 0;
 };
 
 TEST(WaveFormat, FillsAPcmFormatFromItsThreeNumbers) {
@@ -139,7 +138,7 @@ HANDLE WINAPI RecordCreate(LPCSTR name, DWORD access, DWORD share, LPSECURITY_AT
 TEST_F(WaveFileTest, FileIsOpenedForSharedSequentialReading) {
   qx::ScopedOverride create(qx::kernel.CreateFileA, &RecordCreate);
   ASSERT_EQ(Open(FullImage(), 0), 1);
-  EXPECT_EQ(openedName, folder_.File("t0.wav"));
+  EXPECT_EQ(openedName, path_);
   EXPECT_EQ(openAccess, static_cast<DWORD>(GENERIC_READ));
   EXPECT_EQ(openShare, static_cast<DWORD>(FILE_SHARE_READ));
   EXPECT_EQ(openSecurity, nullptr);
@@ -161,7 +160,7 @@ TEST_F(WaveFileTest, RefusalsLeaveTheRecordEmpty) {
     EXPECT_EQ(Open(image, 1), 0);
     EXPECT_TRUE(AllZero(wave_));
   }
-  EXPECT_EQ(wav_OpenWaveForFile(folder_.File("absent.wav").c_str(), &wave_, 0), 0);
+  EXPECT_EQ(wav_OpenWaveForFile(qxtest::TempPath("absent.wav").c_str(), &wave_, 0), 0);
   EXPECT_TRUE(AllZero(wave_));
 }
 
@@ -199,7 +198,7 @@ TEST_F(WaveFileTest, WalkEndsAtFourGigabytes) {
   image.resize(head.size() + 4);
   memcpy(&image[head.size()], &listSize, 4);
   const std::vector<uint8_t> tail = WaveImage().Chunk("data", {1, 2}).Bytes();
-  const std::string path = folder_.File("big.wav");
+  const std::string path = qxtest::TempPath("big.wav");
   HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(f, INVALID_HANDLE_VALUE);
   DWORD put = 0;
