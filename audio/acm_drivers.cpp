@@ -4,8 +4,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <string>
-
 #include "audio/acm_drivers.h"
 #include "platform/acm.h"
 #include "platform/kernel.h"
@@ -18,6 +16,17 @@ int count = 0;
 
 bool IsFile(const WIN32_FIND_DATAA& found) {
   return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The folder part of a path with its trailing backslash (one backslash when
+// the path names no folder), and a file name joined to it. Both parts are
+// shorter than MAX_PATH, so a join always fits.
+constexpr size_t kJoinedPath = 2 * MAX_PATH;
+
+size_t Append(char* out, size_t at, const char* text) {
+  const size_t length = strlen(text);
+  memcpy(out + at, text, length + 1);
+  return at + length;
 }
 
 }  // namespace
@@ -64,14 +73,15 @@ extern "C" int QX_API acm_ScanDrivers(const char* path, const char* entryName) {
   if (path == nullptr || strlen(path) >= MAX_PATH) return 0;
   char drive[_MAX_DRIVE], dir[_MAX_DIR];
   _splitpath(path, drive, dir, nullptr, nullptr);
-  std::string folder = std::string(drive) + dir;
-  if (!folder.empty()) folder.pop_back();  // the folder's trailing backslash
-  folder += '\\';
-  const std::string pattern = folder + "*.acm";
-  if (pattern.size() >= MAX_PATH) return 0;
+  char folder[kJoinedPath];
+  size_t folderLength = Append(folder, Append(folder, 0, drive), dir);
+  if (folderLength != 0) --folderLength;  // the folder's trailing backslash
+  Append(folder, folderLength, "\\");
+  char pattern[kJoinedPath];
+  if (Append(pattern, Append(pattern, 0, folder), "*.acm") >= MAX_PATH) return 0;
 
   WIN32_FIND_DATAA found;
-  HANDLE search = qx::kernel.FindFirstFileA(pattern.c_str(), &found);
+  HANDLE search = qx::kernel.FindFirstFileA(pattern, &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
   int files = 0;
   do {
@@ -86,7 +96,7 @@ extern "C" int QX_API acm_ScanDrivers(const char* path, const char* entryName) {
     return 0;
   }
   count = files;
-  search = qx::kernel.FindFirstFileA(pattern.c_str(), &found);
+  search = qx::kernel.FindFirstFileA(pattern, &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
   // The search ends once every counted entry is used: files that appeared
   // since the count find no entry.
@@ -94,7 +104,9 @@ extern "C" int QX_API acm_ScanDrivers(const char* path, const char* entryName) {
   if (count != 0) {
     do {
       if (!IsFile(found)) continue;
-      acm_AddDriver((folder + found.cFileName).c_str(), entryName, &table[used++]);
+      char file[kJoinedPath];
+      Append(file, Append(file, 0, folder), found.cFileName);
+      acm_AddDriver(file, entryName, &table[used++]);
       if (used == count) break;
     } while (qx::kernel.FindNextFileA(search, &found));
   }

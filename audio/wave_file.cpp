@@ -43,6 +43,17 @@ WAVEFORMATEX* CopyFormat(HANDLE file, DWORD bodySize) {
   return reinterpret_cast<WAVEFORMATEX*>(block);
 }
 
+// The file's length. A low word of 0xFFFFFFFF is also a length, so only an
+// error set by the call itself marks a failure.
+bool FileLength(HANDLE file, uint64_t* length) {
+  DWORD high = 0;
+  qx::kernel.SetLastError(NO_ERROR);
+  const DWORD low = qx::kernel.GetFileSize(file, &high);
+  if (low == INVALID_FILE_SIZE && qx::kernel.GetLastError() != NO_ERROR) return false;
+  *length = (static_cast<uint64_t>(high) << 32) | low;
+  return true;
+}
+
 }  // namespace
 
 extern "C" int QX_API wav_CloseWaveForFile(WaveFile* wave) {
@@ -62,11 +73,10 @@ extern "C" int QX_API wav_OpenWaveForFile(const char* name, WaveFile* wave, int 
   if (file == INVALID_HANDLE_VALUE) return 0;
   wave->file = file;
 
-  LARGE_INTEGER length;
+  uint64_t fileEnd = 0;
   uint32_t head[3];
-  bool ok = qx::kernel.GetFileSizeEx(file, &length) && ReadBytes(file, head, sizeof head) &&
+  bool ok = FileLength(file, &fileEnd) && ReadBytes(file, head, sizeof head) &&
             head[0] == qx::FourCc("RIFF") && head[2] == qx::FourCc("WAVE");
-  const uint64_t fileEnd = ok ? static_cast<uint64_t>(length.QuadPart) : 0;
   // The walk runs below RIFF size + 4, and never from 4 GiB on.
   const uint64_t riffEnd = ok ? static_cast<uint64_t>(head[1]) + 4 : 0;
   const uint64_t walkEnd = riffEnd < (1ull << 32) ? riffEnd : (1ull << 32);

@@ -5,10 +5,12 @@ function(qx_warnings target)
 endfunction()
 
 # Library code raises no exceptions and needs no RTTI; MMX intrinsics are allowed
-# everywhere, the choice of loop is made at run time.
+# everywhere, the choice of loop is made at run time. On Windows it is built by
+# the library's own compiler (the win32 thread model, cmake/mingw-i686.cmake).
 function(qx_library_flags target)
   target_compile_options(${target} PRIVATE -mmmx $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
   if(QX_WIN32)
     target_compile_options(${target} PRIVATE -march=pentium-mmx -mtune=generic)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${QX_LIBRARY_LAUNCHER}")
   endif()
 endfunction()

@@ -14,12 +14,13 @@ struct KernelApi {
   decltype(&::GetPrivateProfileStringA) GetPrivateProfileStringA;
   decltype(&::WritePrivateProfileStringA) WritePrivateProfileStringA;
   decltype(&::GetLastError) GetLastError;
+  decltype(&::SetLastError) SetLastError;
   decltype(&::FormatMessageA) FormatMessageA;
   decltype(&::LocalFree) LocalFree;
   decltype(&::GetModuleHandleA) GetModuleHandleA;
   // audio: files, resources, drivers, the fade thread
   decltype(&::ReadFile) ReadFile;
-  decltype(&::GetFileSizeEx) GetFileSizeEx;
+  decltype(&::GetFileSize) GetFileSize;
   decltype(&::FindResourceA) FindResourceA;
   decltype(&::LoadResource) LoadResource;
   decltype(&::LockResource) LockResource;

@@ -2,7 +2,9 @@
 # Runs every test: the portable core natively under ASan and UBSan, the fuzz
 # targets briefly, then the DLL's tests under Wine (one Xvfb display and
 # wineserver for the whole run), which also replay the seeds and the corpora
-# the fuzz run grew through the i686 build (fuzz/*_replay).
+# the fuzz run grew through the i686 build (fuzz/*_replay); then the Windows
+# tests again with Wine reporting Windows 98 (the 95 family) and Windows XP,
+# each in a prefix of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -17,3 +19,5 @@ ctest --preset fuzz -j "$jobs"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 ctest --preset win32 -j "$jobs"
+ctest --preset win32-win98 -j "$jobs"
+ctest --preset win32-winxp -j "$jobs"

@@ -9,6 +9,7 @@
 #include "qx_utility.h"
 #include "tests/host/host_dll.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/windows_family.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(HostFrame, AttachRecordsMmxAndTheSwitchWorks) {
   EXPECT_EQ(setUsage(0), 1);
   EXPECT_EQ(setUsage(0), 0);
   EXPECT_EQ(setUsage(1), 0);
-  EXPECT_EQ(QX_PROC(IsNT)(), 1);
+  EXPECT_EQ(QX_PROC(IsNT)(), qxtest::RunReportsNt() ? 1 : 0);
 }
 
 // A 64-bit result comes back whole in EDX:EAX.

@@ -91,6 +91,9 @@ case "$1" in
       # Wine's virtual desktop: exact window geometry and fast destroys.
       qx_wine wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f </dev/null >/dev/null 2>&1
       qx_wine wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024x768 /f </dev/null >/dev/null 2>&1
+      if [ -n "${QX_WINE_VERSION:-}" ]; then
+        qx_wine wine winecfg /v "$QX_WINE_VERSION" </dev/null >/dev/null 2>&1
+      fi
       wineserver -w
       touch "$WINEPREFIX/.qx-ready"
     fi

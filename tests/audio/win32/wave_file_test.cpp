@@ -188,6 +188,35 @@ TEST_F(WaveFileTest, SizesPastTheEndOfTheFileAreCutThere) {
   EXPECT_EQ(Open(shortFormat, 1), 0);
 }
 
+// GetFileSize gives 0xFFFFFFFF both for a failure and for a file of that
+// length: only an error set by the call refuses the file, never one that an
+// earlier call left behind.
+DWORD sizeError = NO_ERROR;
+DWORD WINAPI AllOnesSize(HANDLE, LPDWORD high) {
+  *high = 0;
+  if (sizeError != NO_ERROR) SetLastError(sizeError);
+  return INVALID_FILE_SIZE;
+}
+HANDLE WINAPI OpenLeavingAnError(LPCSTR name, DWORD access, DWORD share,
+                                 LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                                 HANDLE templateFile) {
+  HANDLE file = CreateFileA(name, access, share, security, disposition, flags, templateFile);
+  SetLastError(ERROR_ACCESS_DENIED);
+  return file;
+}
+
+TEST_F(WaveFileTest, LengthOfAllOnesIsRefusedOnlyWithAnErrorOfItsOwn) {
+  qx::ScopedOverride size(qx::kernel.GetFileSize, &AllOnesSize);
+  qx::ScopedOverride create(qx::kernel.CreateFileA, &OpenLeavingAnError);
+  sizeError = NO_ERROR;
+  ASSERT_EQ(Open(FullImage(), 1), 1);
+  ASSERT_EQ(wave_.dataSize, kSamples.size());
+  EXPECT_EQ(memcmp(wave_.data, kSamples.data(), kSamples.size()), 0);
+  sizeError = ERROR_INVALID_HANDLE;
+  EXPECT_EQ(Open(FullImage(), 1), 0);
+  EXPECT_TRUE(AllZero(wave_));
+}
+
 // A file of more than 4 GiB (sparse: a hole, then one chunk) whose RIFF size
 // is 0xFFFFFFFF: a LIST chunk steps to 4 GiB, where a "data" chunk is not read.
 TEST_F(WaveFileTest, WalkEndsAtFourGigabytes) {

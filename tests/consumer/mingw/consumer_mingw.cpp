@@ -7,6 +7,7 @@
 
 #include "qx_utility.h"
 #include "tests/support/crash_report.h"
+#include "tests/support/windows_family.h"
 
 static int failures = 0;
 
@@ -61,7 +62,7 @@ int main() {
   h.biPlanes = 1;
   h.biBitCount = 24;
   Expect(BytesPerLine(&h) == 12, "BytesPerLine through the import library");
-  Expect(IsNT() == 1, "IsNT");
+  Expect(IsNT() == (qxtest::RunReportsNt() ? 1 : 0), "IsNT");
 
   DibSurface s = {};
   Expect(BufferDIBSection(nullptr, 2, 1, 24, nullptr, &s) == 1, "BufferDIBSection");

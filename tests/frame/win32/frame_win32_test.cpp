@@ -9,6 +9,7 @@
 #include "platform/override.h"
 #include "qx_utility.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/windows_family.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ BOOL WINAPI FakeGetVersionExA(OSVERSIONINFOA* info) {
 }
 
 TEST(IsNT, FollowsThePlatformId) {
-  EXPECT_EQ(IsNT(), 1);  // Wine reports the NT family
+  // The run reports the 95 family (win98) or the NT family (winxp, the default).
+  EXPECT_EQ(IsNT(), qxtest::RunReportsNt() ? 1 : 0);
   qx::ScopedOverride guard(qx::kernel.GetVersionExA, &FakeGetVersionExA);
   const struct {
     DWORD platform;
