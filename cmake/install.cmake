@@ -5,7 +5,9 @@
 #   lib/qx_utility.lib          MSVC format, made from frame/qx_utility.def
 #   lib/libqx_utility.dll.a     mingw's import library
 #   lib/cmake/qx_utility/       find_package(qx_utility)
-#   share/doc/qx_utility/       README.md, ARCHITECTURE.md
+#   lib/pkgconfig/qx_utility.pc pkg-config
+#   share/doc/qx_utility/       README.md, ARCHITECTURE.md, CHANGELOG.md, LICENSE,
+#                               html/ (the API reference), examples/
 include(CMakePackageConfigHelpers)
 
 # The MSVC-format import library: llvm-dlltool reads the export table itself.
@@ -37,8 +39,27 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/qx_utilityConfigVersion.cma
 install(FILES ${CMAKE_BINARY_DIR}/qx_utilityConfig.cmake
               ${CMAKE_BINARY_DIR}/qx_utilityConfigVersion.cmake
         DESTINATION lib/cmake/qx_utility)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/ARCHITECTURE.md
-        DESTINATION share/doc/qx_utility)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/qx_utility.pc.in ${CMAKE_BINARY_DIR}/qx_utility.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/qx_utility.pc DESTINATION lib/pkgconfig)
+
+# The documents, their links made to point into the install tree (the header,
+# the notes, the examples beside them); links to sources it lacks become text.
+include(${CMAKE_SOURCE_DIR}/cmake/api_docs.cmake)
+set(QX_DOC_DIR ${CMAKE_BINARY_DIR}/doc)
+set(QX_DOC_LINKS "include/=../../../include/|docs/ARCHITECTURE.md=ARCHITECTURE.md|examples/=examples/|LICENSE=LICENSE|CHANGELOG.md=CHANGELOG.md")
+set(QX_DOCS)
+foreach(doc README.md docs/ARCHITECTURE.md CHANGELOG.md)
+  get_filename_component(doc_name ${doc} NAME)
+  add_custom_command(OUTPUT ${QX_DOC_DIR}/${doc_name}
+                     COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/${doc} -DOUT=${QX_DOC_DIR}/${doc_name}
+                             -DLINKS=${QX_DOC_LINKS} -P ${CMAKE_SOURCE_DIR}/cmake/doc_links.cmake
+                     DEPENDS ${CMAKE_SOURCE_DIR}/${doc} ${CMAKE_SOURCE_DIR}/cmake/doc_links.cmake VERBATIM)
+  list(APPEND QX_DOCS ${QX_DOC_DIR}/${doc_name})
+endforeach()
+file(GLOB QX_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*)
+install(FILES ${QX_DOCS} ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/qx_utility)
+install(FILES ${QX_EXAMPLES} DESTINATION share/doc/qx_utility/examples)
+install(DIRECTORY ${QX_API_DOCS_DIR}/html DESTINATION share/doc/qx_utility)
 
 # The install tree the tests build their consumer hosts against, refreshed
 # whenever an installed file changes, so a file missing from the install
@@ -49,7 +70,8 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/stage.stamp
                    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${QX_STAGE}
                    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/stage.stamp
                    DEPENDS qx_utility ${QX_MSVC_IMPLIB} ${CMAKE_SOURCE_DIR}/include/qx_utility.h
-                           ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/ARCHITECTURE.md
+                           ${QX_DOCS} ${CMAKE_SOURCE_DIR}/LICENSE ${QX_EXAMPLES}
+                           ${CMAKE_BINARY_DIR}/qx_utility.pc ${QX_API_DOCS_DIR}/html/index.html
                    COMMENT "Install tree for the consumer tests")
 add_custom_target(qx_stage ALL DEPENDS ${CMAKE_BINARY_DIR}/stage.stamp)
 

@@ -11,8 +11,17 @@ set(expected
     lib/cmake/qx_utility/qx_utilityConfigVersion.cmake
     lib/cmake/qx_utility/qx_utilityTargets.cmake
     lib/cmake/qx_utility/qx_utilityTargets-release.cmake
+    lib/pkgconfig/qx_utility.pc
     share/doc/qx_utility/README.md
-    share/doc/qx_utility/ARCHITECTURE.md)
+    share/doc/qx_utility/ARCHITECTURE.md
+    share/doc/qx_utility/CHANGELOG.md
+    share/doc/qx_utility/LICENSE
+    share/doc/qx_utility/examples/sprite_wipe.c
+    share/doc/qx_utility/examples/wave_fade.c
+    share/doc/qx_utility/examples/avi_frames.c
+    share/doc/qx_utility/html/index.html)
+# The API reference's pages, pictures and scripts (Doxygen names them).
+set(html_dir share/doc/qx_utility/html/)
 
 file(GLOB_RECURSE files RELATIVE ${STAGE} ${STAGE}/*)
 foreach(file ${expected})
@@ -21,7 +30,8 @@ foreach(file ${expected})
   endif()
 endforeach()
 foreach(file ${files})
-  if(NOT file IN_LIST expected)
+  string(FIND "${file}" "${html_dir}" in_html)
+  if(NOT file IN_LIST expected AND NOT in_html EQUAL 0)
     message(FATAL_ERROR "not part of the layout: ${file}")
   endif()
 endforeach()
