@@ -19,6 +19,7 @@ constexpr uint16_t kX87Summary = 0x8080;  // busy and error summary, which follo
 constexpr uint16_t kX87Precision = 0x0300;
 constexpr uint16_t kX87Double = 0x0200;
 constexpr uint32_t kSseMasks = 0x1F80;
+constexpr uint32_t kSseFlags = 0x003F;
 
 // 1 with SSE, 0 without; -1 until asked. Every thread that asks finds the
 // same answer, so the unordered first writes agree.
@@ -48,13 +49,16 @@ FpuScope::FpuScope(Precision precision) {
   __asm__ volatile("fnstsw %0" : "=m"(status_));
   uint16_t control = control_ | kX87Masks;
   if (precision == kDoubles) control = (control & ~kX87Precision) | kX87Double;
-  __asm__ volatile("fldcw %0" ::"m"(control));
+  // A host that masks already (most C hosts) keeps its words untouched.
+  loadedControl_ = control != control_;
+  if (loadedControl_) __asm__ volatile("fldcw %0" ::"m"(control));
   if (!HasSse()) return;
   __asm__ volatile("stmxcsr %0" : "=m"(mxcsr_));
   uint32_t mxcsr = mxcsr_ | kSseMasks;
   // The x87 rounding field (bits 10-11) has the same codes as MXCSR's (13-14).
   if (precision == kDoubles) mxcsr = kSseMasks | (uint32_t{control_} & 0x0C00u) << 3;
-  __asm__ volatile("ldmxcsr %0" ::"m"(mxcsr));
+  loadedMxcsr_ = ((mxcsr ^ mxcsr_) & ~kSseFlags) != 0;
+  if (loadedMxcsr_) __asm__ volatile("ldmxcsr %0" ::"m"(mxcsr));
 }
 
 FpuScope::~FpuScope() {
@@ -75,8 +79,12 @@ FpuScope::~FpuScope() {
       __asm__ volatile("fldenv %0" ::"m"(env));
     }
   }
-  __asm__ volatile("fldcw %0" ::"m"(control_));
-  if (HasSse()) __asm__ volatile("ldmxcsr %0" ::"m"(mxcsr_));
+  if (loadedControl_) __asm__ volatile("fldcw %0" ::"m"(control_));
+  if (!HasSse()) return;
+  // MXCSR's flags come back too: the host's own, none of the library's.
+  uint32_t mxcsr;
+  __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
+  if (loadedMxcsr_ || mxcsr != mxcsr_) __asm__ volatile("ldmxcsr %0" ::"m"(mxcsr_));
 }
 
 #else
