@@ -17,6 +17,7 @@
 
 #include "qx_utility.h"
 #include "tests/host/host_dll.h"
+#include "tests/support/fpu_words.h"
 #include "tests/support/surface_fixture.h"
 
 namespace {
@@ -27,39 +28,16 @@ constexpr uint16_t kMasked = 0x003F;
 constexpr uint32_t kSseMasked = 0x1F80;
 constexpr uint16_t kOwnControl = 0x027F;  // the test program's own x87 settings
 
-bool HasSse() { return __builtin_cpu_supports("sse"); }
-
-struct FpuState {
-  uint16_t control = 0, flags = 0;
-  uint32_t mxcsr = 0;
-  bool operator==(const FpuState& o) const {
-    return control == o.control && flags == o.flags && mxcsr == o.mxcsr;
-  }
-};
+using qxtest::HasSse;
+using qxtest::LoadFpu;
+using qxtest::ReadFpu;
+using FpuState = qxtest::FpuWords;
 
 std::string Describe(const FpuState& s) {
   char text[80];
   snprintf(text, sizeof text, "x87 control %04x flags %02x, MXCSR %08lx", s.control, s.flags,
            static_cast<unsigned long>(s.mxcsr));
   return text;
-}
-
-FpuState ReadFpu() {
-  FpuState s;
-  uint16_t status;
-  __asm__ volatile("fnstcw %0" : "=m"(s.control));
-  __asm__ volatile("fnstsw %0" : "=m"(status));
-  s.flags = status & 0x7F;
-  if (HasSse()) __asm__ volatile("stmxcsr %0" : "=m"(s.mxcsr));
-  return s;
-}
-
-// Clears the x87 flags, then loads both control words (MXCSR with its own
-// flags as given).
-void LoadFpu(uint16_t control, uint32_t mxcsr) {
-  __asm__ volatile("fnclex");
-  __asm__ volatile("fldcw %0" ::"m"(control));
-  if (HasSse()) __asm__ volatile("ldmxcsr %0" ::"m"(mxcsr));
 }
 
 // A trap that escapes the library is recorded, and the program goes on with

@@ -7,30 +7,14 @@
 #include <stdint.h>
 
 #if defined(__i386__) || defined(__x86_64__)
+#include "tests/support/fpu_words.h"
+
 namespace {
 
-struct Words {
-  uint16_t control, flags;
-  uint32_t mxcsr;
-};
-
-bool HasSse() { return __builtin_cpu_supports("sse"); }
-
-Words Read() {
-  Words w{};
-  uint16_t status;
-  __asm__ volatile("fnstcw %0" : "=m"(w.control));
-  __asm__ volatile("fnstsw %0" : "=m"(status));
-  w.flags = status & 0x3F;
-  if (HasSse()) __asm__ volatile("stmxcsr %0" : "=m"(w.mxcsr));
-  return w;
-}
-
-void Load(uint16_t control, uint32_t mxcsr) {
-  __asm__ volatile("fnclex");
-  __asm__ volatile("fldcw %0" ::"m"(control));
-  if (HasSse()) __asm__ volatile("ldmxcsr %0" ::"m"(mxcsr));
-}
+using qxtest::HasSse;
+using qxtest::LoadFpu;
+using qxtest::ReadFpu;
+using Words = qxtest::FpuWords;
 
 // x87 arithmetic that overflows (and is inexact); with the overflow
 // unmasked the store traps.
@@ -60,16 +44,16 @@ TEST(FpuScope, MasksInTheHostsPrecisionAndRoundingAndGivesTheWordsBack) {
   };
   for (const auto& h : hosts) {
     SCOPED_TRACE(testing::Message() << std::hex << h.control << " " << h.mxcsr);
-    Load(h.control, h.mxcsr);
-    const Words host = Read();
+    LoadFpu(h.control, h.mxcsr);
+    const Words host = ReadFpu();
     Words inside;
     {
       qx::FpuScope scope;
       OverflowX87();
-      inside = Read();
+      inside = ReadFpu();
     }
-    const Words after = Read();
-    Load(kOwnControl, kOwnMxcsr);
+    const Words after = ReadFpu();
+    LoadFpu(kOwnControl, kOwnMxcsr);
     EXPECT_EQ(inside.control, host.control | 0x3F);
     EXPECT_EQ(inside.flags & 0x08, 0x08) << "the overflow was raised, masked";
     EXPECT_EQ(inside.mxcsr, HasSse() ? host.mxcsr | 0x1F80 : 0u);
@@ -80,9 +64,9 @@ TEST(FpuScope, MasksInTheHostsPrecisionAndRoundingAndGivesTheWordsBack) {
 }
 
 TEST(FpuScope, KeepsTheHostsOwnFlagsAndDropsTheLibrarys) {
-  Load(kOwnControl, kOwnMxcsr | 0x04);  // MXCSR with a zero-divide flag of its own
+  LoadFpu(kOwnControl, kOwnMxcsr | 0x04);  // MXCSR with a zero-divide flag of its own
   DivideByZeroX87();
-  const Words host = Read();
+  const Words host = ReadFpu();
   ASSERT_EQ(host.flags, 0x04);
   {
     qx::FpuScope outer;
@@ -92,8 +76,8 @@ TEST(FpuScope, KeepsTheHostsOwnFlagsAndDropsTheLibrarys) {
     }
     OverflowX87();
   }
-  const Words after = Read();
-  Load(kOwnControl, kOwnMxcsr);
+  const Words after = ReadFpu();
+  LoadFpu(kOwnControl, kOwnMxcsr);
   EXPECT_EQ(after.control, host.control);
   EXPECT_EQ(after.flags, host.flags);
   EXPECT_EQ(after.mxcsr, host.mxcsr);
@@ -102,15 +86,15 @@ TEST(FpuScope, KeepsTheHostsOwnFlagsAndDropsTheLibrarys) {
 // ReviseHSB's setting: x87 at 53 bits, and SSE in the x87 rounding mode
 // without flush-to-zero or denormals-are-zero, whatever the host set there.
 TEST(FpuScope, DoublesPinThePrecisionAndTakeTheX87Rounding) {
-  Load(0x0F72, 0x9FC0);  // toward zero at 64 bits; SSE nearest with FZ and DAZ
-  const Words host = Read();
+  LoadFpu(0x0F72, 0x9FC0);  // toward zero at 64 bits; SSE nearest with FZ and DAZ
+  const Words host = ReadFpu();
   Words inside;
   {
     qx::FpuScope scope(qx::FpuScope::kDoubles);
-    inside = Read();
+    inside = ReadFpu();
   }
-  const Words after = Read();
-  Load(kOwnControl, kOwnMxcsr);
+  const Words after = ReadFpu();
+  LoadFpu(kOwnControl, kOwnMxcsr);
   EXPECT_EQ(inside.control, (host.control & ~0x0300) | 0x0200 | 0x3F);
   EXPECT_EQ(inside.mxcsr, HasSse() ? 0x7F80u : 0u);
   EXPECT_EQ(after.control, host.control);
