@@ -21,21 +21,21 @@ constexpr uint16_t kX87Double = 0x0200;
 constexpr uint32_t kSseMasks = 0x1F80;
 constexpr uint32_t kSseFlags = 0x003F;
 
+#ifdef __x86_64__
+bool HasSse() { return true; }
+#else
 // 1 with SSE, 0 without; -1 until asked. Every thread that asks finds the
 // same answer, so the unordered first writes agree.
 volatile int sse = -1;
 
 bool HasSse() {
-#ifdef __x86_64__
-  return true;
-#else
   if (sse < 0) {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     sse = __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && ((edx >> 25) & 1u) != 0;
   }
   return sse != 0;
-#endif
 }
+#endif
 
 // The 28-byte protected-mode x87 environment of fnstenv and fldenv.
 struct X87Environment {
