@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "audio/fade_math.h"
+#include "frame/fpu_scope.h"
 #include "platform/kernel.h"
 #include "platform/winmm.h"
 #include "qx_utility.h"
@@ -20,6 +21,7 @@ CRITICAL_SECTION fadeLock;
 FadeRequest requestCopy;
 
 DWORD WINAPI FadeThread(void* parameter) {
+  const qx::FpuScope fpu;
   const FadeRequest request = *static_cast<const FadeRequest*>(parameter);
   const bool isSigned = request.signedControl != 0;
 

@@ -5,10 +5,12 @@
 #include "blit/clip.h"
 #include "blit/revise_hsb_loops.h"
 #include "blit/row_loops.h"
+#include "frame/fpu_scope.h"
 
 // brightness is accepted for the calling convention and has no effect.
 extern "C" void QX_API ReviseHSB(DibSurface* surface, int x, int y, int width, int height,
                                  double hue, double saturation, double brightness, int absolute) {
+  const qx::FpuScope fpu;
   qx::BlitFrame<1> f;
   if (!qx::OpenBlit(&f, width, height, {{surface, x, y}})) return;
   qx::rowLoops->reviseHsb(f.row[0], f.width, f.height, f.Stride(0), hue, saturation,

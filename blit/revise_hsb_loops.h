@@ -7,6 +7,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "frame/fpu_scope.h"
 #include "qx_utility.h"
 
 namespace {
@@ -16,47 +17,13 @@ const double kInv6 = 1.0 / 6.0;
 const double kInv3 = 1.0 / 3.0;
 
 // On x87 the results depend on the precision control, which belongs to the
-// host. The revision runs at 53-bit precision, so every operation rounds as a
-// double does, and the host's setting is put back afterwards.
-#if defined(__i386__) && !defined(__SSE2_MATH__)
-class DoublePrecision {
- public:
-  DoublePrecision() {
-    __asm__ volatile("fnstcw %0" : "=m"(saved_)::"memory");
-    const uint16_t word = static_cast<uint16_t>((saved_ & ~0x0300u) | 0x0200u);
-    __asm__ volatile("fldcw %0" ::"m"(word) : "memory");
-  }
-  ~DoublePrecision() { __asm__ volatile("fldcw %0" ::"m"(saved_) : "memory"); }
-  DoublePrecision(const DoublePrecision&) = delete;
-  DoublePrecision& operator=(const DoublePrecision&) = delete;
-
- private:
-  uint16_t saved_;
+// host: the revision runs at 53-bit precision, so every operation rounds as a
+// double does. The SSE loops take the x87 rounding mode and keep denormals,
+// so the host's SSE settings cannot make their bytes differ. Exceptions are
+// masked for the call and the host's settings are put back afterwards.
+struct DoublePrecision : qx::FpuScope {
+  DoublePrecision() : FpuScope(kDoubles) {}
 };
-#elif defined(__i386__)
-// The SSE form of the same guarantee: the x87 loop rounds in the host's x87
-// rounding mode and never stops on an exception, so for the call the SSE
-// control takes that rounding mode, masks every exception and keeps
-// denormals (whatever the host set there), and is put back afterwards.
-class DoublePrecision {
- public:
-  DoublePrecision() {
-    uint16_t x87;
-    __asm__ volatile("fnstcw %0" : "=m"(x87)::"memory");
-    __asm__ volatile("stmxcsr %0" : "=m"(saved_)::"memory");
-    const uint32_t control = 0x1F80u | ((static_cast<uint32_t>(x87) >> 10) & 3u) << 13;
-    __asm__ volatile("ldmxcsr %0" ::"m"(control) : "memory");
-  }
-  ~DoublePrecision() { __asm__ volatile("ldmxcsr %0" ::"m"(saved_) : "memory"); }
-  DoublePrecision(const DoublePrecision&) = delete;
-  DoublePrecision& operator=(const DoublePrecision&) = delete;
-
- private:
-  uint32_t saved_;
-};
-#else
-class DoublePrecision {};
-#endif
 
 // Rounding without library calls or x87 control-word switches (each of
 // which costs more than the arithmetic here). At 2^52 and above the spacing

@@ -17,6 +17,7 @@
 #include <atomic>
 
 #include "blit/clip.h"
+#include "frame/fpu_scope.h"
 #include "qx_utility.h"
 
 namespace {
@@ -136,6 +137,7 @@ uint64_t qx::EllipseWalkSteps() { return walkSteps.load(std::memory_order_relaxe
 extern "C" void QX_API ColorEllipse(DibSurface* dest, int x, int y, int width, int height,
                                     COLORREF colour, DibSurface* mask, int maskX, int maskY,
                                     int strength) {
+  const qx::FpuScope fpu;
   qx::SurfaceView dv, mv;
   if (!View24(dest, &dv)) return;
   const bool masked = mask != nullptr;
@@ -172,6 +174,7 @@ extern "C" void QX_API ColorEllipse(DibSurface* dest, int x, int y, int width, i
 extern "C" void QX_API ImageEllipse(DibSurface* dest, int x, int y, int width, int height,
                                     DibSurface* source, int sourceX, int sourceY, DibSurface* mask,
                                     int maskX, int maskY, int strength) {
+  const qx::FpuScope fpu;
   if (strength == 0) return;
   qx::SurfaceView dv, sv, mv;
   if (!View24(dest, &dv) || !View24(source, &sv)) return;

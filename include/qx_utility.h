@@ -17,6 +17,14 @@
  * that clips away) draws nothing and changes nothing. No function raises an
  * exception, and none shows anything but the message boxes named at their
  * functions.
+ *
+ * Floating point: the library masks every floating-point exception (x87 and
+ * SSE) for its own arithmetic and leaves the host's settings as it found
+ * them: the x87 control word, MXCSR, and no exception flag of its own left
+ * pending. Hosts that unmask exceptions (Pascal runtimes do) get the results
+ * masked arithmetic gives: an overflow gives an infinity, not a trap. The
+ * arithmetic runs in the host's x87 precision and rounding unless a function
+ * says otherwise.
  */
 #ifndef QX_UTILITY_H
 #define QX_UTILITY_H

@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "frame/fpu_scope.h"
 #include "platform/avifile.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -79,6 +80,7 @@ void PlayStream(PAVISTREAM stream) {
 }
 
 DWORD WINAPI FrameThread(void* parameter) {
+  const qx::FpuScope fpu;
   const char* name = static_cast<const char*>(parameter);
   qx::avifile.AVIFileInit();
   PAVISTREAM stream = nullptr;

@@ -1,6 +1,7 @@
 // Particle rendering: each live particle as an ellipse inscribed in a square
 // of twice its radius, filled with a colour or with the source image around
 // the particle's home.
+#include "frame/fpu_scope.h"
 #include "particle/particle_internal.h"
 
 namespace {
@@ -17,6 +18,7 @@ inline int32_t Sub(int32_t a, int32_t b) {
 
 extern "C" void QX_API ptc_RenderColorParticle(DibSurface* dest, ParticleMatters* set,
                                                COLORREF colour, DibSurface* mask, int fade) {
+  const qx::FpuScope fpu;
   if (set == nullptr || set->particles == nullptr || dest == nullptr) return;
   for (int32_t i = 0; i < set->count; ++i) {
     const Particle& p = set->particles[i];
@@ -34,6 +36,7 @@ extern "C" void QX_API ptc_RenderImageParticle(ParticleMatters* set, DibSurface*
                                                int destDy, DibSurface* source, int sourceDx,
                                                int sourceDy, DibSurface* mask, int maskDx,
                                                int maskDy, int fade) {
+  const qx::FpuScope fpu;
   if (set == nullptr || set->particles == nullptr || dest == nullptr || source == nullptr) return;
   for (int32_t i = 0; i < set->count; ++i) {
     const Particle& p = set->particles[i];

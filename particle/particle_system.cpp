@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include "frame/fpu_scope.h"
 #include "particle/particle_internal.h"
 
 namespace qx {
@@ -67,6 +68,7 @@ bool AllocParticles(int32_t count, Particle** particles) {
 
 extern "C" void QX_API ptc_SetCondition(double driftX, double driftY, double accelY, double accelX,
                                         int reseed) {
+  const qx::FpuScope fpu;
   qx::driftX = driftX;
   qx::driftY = driftY;
   qx::accelY = accelY;
@@ -107,6 +109,7 @@ extern "C" void QX_API ptc_UserPos(ParticleMatters* set, int x, int y) {
 }
 
 extern "C" void QX_API ptc_Create(unsigned elapsedMs, ParticleMatters* set) {
+  const qx::FpuScope fpu;
   if (set == nullptr) return;
   if (set->aliveCount >= set->maxAlive || elapsedMs == 0) return;
   if (set->flags & PTC_EMIT_ALL) set->emitLimit = set->maxAlive;
@@ -170,6 +173,7 @@ extern "C" void QX_API ptc_Create(unsigned elapsedMs, ParticleMatters* set) {
 }
 
 extern "C" int QX_API ptc_Move(unsigned elapsedMs, ParticleMatters* set) {
+  const qx::FpuScope fpu;
   if (set == nullptr || set->particles == nullptr) return 0;
   const double dt = elapsedMs * 0.001;
   const double q =

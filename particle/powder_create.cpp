@@ -2,6 +2,7 @@
 // into square blocks, one particle per block, homed at the block centres).
 #include <stdlib.h>
 
+#include "frame/fpu_scope.h"
 #include "particle/particle_internal.h"
 
 namespace {
@@ -53,6 +54,7 @@ extern "C" ParticleMatters* QX_API ptc_CreatePowder(unsigned flags, unsigned reb
                                                     int scatter, unsigned emitPercent,
                                                     unsigned decayRandom, int speedRandom,
                                                     unsigned jitterX, unsigned jitterY) {
+  const qx::FpuScope fpu;
   ParticleMatters* set = static_cast<ParticleMatters*>(calloc(1, sizeof(ParticleMatters)));
   if (set == nullptr) return nullptr;
   FillMotion(set, flags | PTC_USER_POS, rebirthLimit, sizeEnd, life, decayBase, speed, direction,
@@ -73,6 +75,7 @@ extern "C" ParticleMatters* QX_API ptc_CreateBltPowder(
     int blockHalfSize, int sizeEnd, int life, int decayBase, int speed, double direction,
     int spread, double accelScale, int scatter, unsigned emitPercent, unsigned decayRandom,
     int speedRandom, unsigned jitterX, unsigned jitterY) {
+  const qx::FpuScope fpu;
   int32_t count = 0;
   if (!BlockCount(left, top, right, bottom, blockHalfSize, &count)) return nullptr;
   ParticleMatters* set = static_cast<ParticleMatters*>(calloc(1, sizeof(ParticleMatters)));

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "frame/fpu_scope.h"
 #include "qx_utility.h"
 
 namespace {
@@ -55,6 +56,7 @@ extern "C" int QX_API InitSpline(SplineCurve* curve, int segmentCount) {
 }
 
 extern "C" void QX_API BuildSpline(SplineCurve* curve) {
+  const qx::FpuScope fpu;
   if (!Usable(curve)) return;
   const int32_t n = curve->segmentCount;
   const float* kx = curve->knotX;
@@ -104,6 +106,7 @@ extern "C" void QX_API BuildSpline(SplineCurve* curve) {
 }
 
 extern "C" float QX_API CalcSpline(SplineCurve* curve, float t) {
+  const qx::FpuScope fpu;
   if (!Usable(curve)) return 0.0f;
   const int32_t n = curve->segmentCount;
   const float* kx = curve->knotX;
