@@ -95,11 +95,15 @@ WORD QX_API NumOfPalletColors(const BITMAPINFOHEADER* header);
  * low two bits cleared (24-bit, 10 pixels: 32); 0 for a null header. */
 int QX_API BytesPerLine(const BITMAPINFOHEADER* header);
 /* Reads a bottom-up BMP file into heap memory (bitmap and dc stay null): 1
- * loaded. A file shorter than its headers promise loads, the colour-table and
- * pixel bytes it lacks zero. 0 when the file does not open (the record is left
- * as it was), or for a file without its 54 header bytes, without the "BM" mark
- * and zero reserved words, or with a negative height (the record is all
- * zero). The record is overwritten, not released: release it first. */
+ * loaded. The record's info is the 40-byte header (a 108- or 124-byte header
+ * cut to 40, biSize 40) and the colour table, read from where the file has it;
+ * the rows come from bfOffBits, or with 0 straight after the table. A file
+ * shorter than its headers promise loads, the colour-table and pixel bytes it
+ * lacks zero. 0 when the file does not open (the record is left as it was), or
+ * for a file without its 54 header bytes, without the "BM" mark and zero
+ * reserved words, with a negative height, an OS/2 (12-byte) header or
+ * compressed rows (RLE; BI_BITFIELDS loads) (the record is all zero). The
+ * record is overwritten, not released: release it first. */
 int QX_API LoadBitmapData(const char* path, DibSurface* surface);
 /* Writes a loaded record as a BMP file: its file header as it stands, the
  * 40-byte header, the colour table and the pixel rows. 1 written; 0, and no
@@ -112,10 +116,13 @@ int QX_API SaveBitmapData(const char* path, const DibSurface* surface);
  * null when neither loads. */
 HBITMAP QX_API LoadBitmapImage(const char* name);
 /* Makes a DIB-section record (with a memory DC compatible with dc) from a
- * whole BMP file image in memory, which the caller vouches for. 1 made; 0
- * with an all-zero record for an image without the "BM" mark or with a
- * negative height, or when GDI makes no section (an image without rows, say;
- * then a message box "Error" shows the system's text for the failure). */
+ * whole BMP file image in memory, which the caller vouches for; the record's
+ * info and rows are taken as LoadBitmapData takes them, and the section's
+ * colour table holds the file's RGB colours. 1 made; 0 with an all-zero
+ * record for an image without the "BM" mark, with a negative height, an OS/2
+ * header or compressed rows, or when GDI makes no section (an image without
+ * rows, say; then a message box "Error" shows the system's text for the
+ * failure, or a text of its own when GDI set no error code). */
 int QX_API LoadDIBSectionIndirect(HDC dc, const void* image, DibSurface* surface);
 /* As LoadDIBSectionIndirect, from a BMP file. 0 when the file does not open
  * (the record is left as it was); a file shorter than its headers promise is
@@ -128,10 +135,12 @@ int QX_API LoadDIBSection(HDC dc, const char* path, DibSurface* surface);
  * 1 made; 0 when memory or GDI fails (all-zero record, no message box). */
 int QX_API BufferDIBSection(HDC dc, int width, int height, int bitCount, const RGBQUAD* colors,
                             DibSurface* surface);
-/* Reads the header and colour table of a BMP file into a new heap block and
- * stores its address in *info: 1 read; 0 for a file that does not open or
- * lacks the "BM" mark or ends inside its header or table, and *info is then
- * unchanged. No function releases the block. */
+/* Reads the header and colour table of a BMP file into a new heap block (the
+ * 40-byte header and the table, as LoadBitmapData's info) and stores its
+ * address in *info: 1 read, also for a file that ends inside its header or
+ * table (the bytes it lacks are zero); 0 for a file that does not open, lacks
+ * its whole 14-byte file header or the "BM" mark, or has an OS/2 header, and
+ * *info is then unchanged. No function releases the block. */
 int QX_API LoadBitmapInfo(const char* path, BITMAPINFO** info);
 #endif
 /* Releases whatever a load or make put in the record (DC, then bitmap, heap
