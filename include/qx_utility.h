@@ -459,16 +459,20 @@ float QX_API CalcSpline(SplineCurve* curve, float t);
  * the PCM format ACM suggests, sized for one whole source buffer. */
 
 /* Opens the stream for src and sizes it: dst (18 bytes) receives the PCM
- * format, *dstBytes the destination size (sampleCount x the PCM block size for
- * sources of 8 or more bits with a sample count, else ACM's answer for
- * srcBytes). Closes any earlier stream first. 1 when open and sized; 0 when ACM
- * refused (nothing is left open; dst keeps what was written to it), and 0
- * with nothing written for a null src, dst or dstBytes. */
+ * format, *dstBytes the destination size: ACM's answer for srcBytes, or
+ * sampleCount x the PCM block size for sources of 8 or more bits when that is
+ * within the output of one source block of ACM's answer (a count further off
+ * is not one of this data). Closes any earlier stream first. 1 when open and
+ * sized; 0 when ACM refused (nothing is left open; dst keeps what was written
+ * to it), and 0 with nothing written for a null src, dst or dstBytes, or for a
+ * src no codec can take: 0 channels, rate, average rate or block alignment, or
+ * an MS or IMA ADPCM format without its samples per block. */
 int QX_API acm_BeginDecode(const WAVEFORMATEX* src, DWORD sampleCount, DWORD srcBytes,
                            WAVEFORMATEX* dst, DWORD* dstBytes);
 /* Converts the srcBytes of src into dst (room for *dstBytes of the begin) in
- * whole source blocks. 1 on success; 0 when ACM refused or a buffer is null,
- * and the stream is then closed. */
+ * whole source blocks; the bytes of dst the conversion did not write are
+ * silence (0, or 0x80 for 8-bit PCM). 1 on success; 0 when ACM refused or a
+ * buffer is null, and the stream is then closed. */
 int QX_API acm_Decode(void* src, void* dst);
 /* Closes the stream: the MMRESULT of acmStreamClose, or 0 with nothing open. */
 MMRESULT QX_API acm_EndDecode(void);
