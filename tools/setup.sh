@@ -4,9 +4,10 @@
 set -euo pipefail
 packages=(cmake make g++ clang libclang-rt-14-dev python3 g++-mingw-w64-i686 mingw-w64-tools googletest libbenchmark-dev
           libpixman-1-dev wine wine32:i386 xvfb fonts-vlgothic
-          sox ffmpeg imagemagick pulseaudio llvm lld libstb-dev
+          sox ffmpeg pulseaudio llvm lld libstb-dev
           libxrandr2:i386 libxrender1:i386 libxi6:i386 libxcursor1:i386 libxinerama1:i386
           libxfixes3:i386 libxcomposite1:i386 libxxf86vm1:i386)
+packages+=(imagemagick)  # writes the BMP files of the bitmap tests
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
