@@ -94,7 +94,7 @@ WORD QX_API NumOfPalletColors(const BITMAPINFOHEADER* header);
 /* Bytes of one pixel row: (biWidth x biPlanes x biBitCount + 31) / 8 with the
  * low two bits cleared (24-bit, 10 pixels: 32); 0 for a null header. */
 int QX_API BytesPerLine(const BITMAPINFOHEADER* header);
-/* Reads a bottom-up BMP file into heap memory (bitmap and dc stay null): 1
+/** Reads a bottom-up BMP file into heap memory (bitmap and dc stay null): 1
  * loaded. The record's info is the 40-byte header (a 108- or 124-byte header
  * cut to 40, biSize 40) and the colour table, read from where the file has it;
  * the rows come from bfOffBits, or with 0 straight after the table. A file
@@ -103,7 +103,10 @@ int QX_API BytesPerLine(const BITMAPINFOHEADER* header);
  * for a file without its 54 header bytes, without the "BM" mark and zero
  * reserved words, with a negative height, an OS/2 (12-byte) header or
  * compressed rows (RLE; BI_BITFIELDS loads) (the record is all zero). The
- * record is overwritten, not released: release it first. */
+ * record is overwritten, not released: release it first.
+ * @param path path of the BMP file
+ * @param surface record to fill (32-byte DibSurface)
+ * @return 1 loaded, 0 refused */
 int QX_API LoadBitmapData(const char* path, DibSurface* surface);
 /* Writes a loaded record as a BMP file: its file header as it stands, the
  * 40-byte header, the colour table and the pixel rows. 1 written; 0, and no
@@ -115,14 +118,18 @@ int QX_API SaveBitmapData(const char* path, const DibSurface* surface);
  * BMP file, as a DIB section. The handle is the caller's (DeleteObject);
  * null when neither loads. */
 HBITMAP QX_API LoadBitmapImage(const char* name);
-/* Makes a DIB-section record (with a memory DC compatible with dc) from a
+/** Makes a DIB-section record (with a memory DC compatible with dc) from a
  * whole BMP file image in memory, which the caller vouches for; the record's
  * info and rows are taken as LoadBitmapData takes them, and the section's
  * colour table holds the file's RGB colours. 1 made; 0 with an all-zero
  * record for an image without the "BM" mark, with a negative height, an OS/2
  * header or compressed rows, or when GDI makes no section (an image without
  * rows, say; then a message box "Error" shows the system's text for the
- * failure, or a text of its own when GDI set no error code). */
+ * failure, or a text of its own when GDI set no error code).
+ * @param dc device context the memory DC is made compatible with
+ * @param image a whole BMP file image in memory
+ * @param surface record to fill (32-byte DibSurface)
+ * @return 1 made, 0 refused */
 int QX_API LoadDIBSectionIndirect(HDC dc, const void* image, DibSurface* surface);
 /* As LoadDIBSectionIndirect, from a BMP file. 0 when the file does not open
  * (the record is left as it was); a file shorter than its headers promise is
@@ -135,12 +142,15 @@ int QX_API LoadDIBSection(HDC dc, const char* path, DibSurface* surface);
  * 1 made; 0 when memory or GDI fails (all-zero record, no message box). */
 int QX_API BufferDIBSection(HDC dc, int width, int height, int bitCount, const RGBQUAD* colors,
                             DibSurface* surface);
-/* Reads the header and colour table of a BMP file into a new heap block (the
+/** Reads the header and colour table of a BMP file into a new heap block (the
  * 40-byte header and the table, as LoadBitmapData's info) and stores its
  * address in *info: 1 read, also for a file that ends inside its header or
  * table (the bytes it lacks are zero); 0 for a file that does not open, lacks
  * its whole 14-byte file header or the "BM" mark, or has an OS/2 header, and
- * *info is then unchanged. No function releases the block. */
+ * *info is then unchanged. No function releases the block.
+ * @param path path of the BMP file
+ * @param info receives the address of the new heap block
+ * @return 1 read, 0 refused */
 int QX_API LoadBitmapInfo(const char* path, BITMAPINFO** info);
 #endif
 /* Releases whatever a load or make put in the record (DC, then bitmap, heap
@@ -458,7 +468,7 @@ float QX_API CalcSpline(SplineCurve* curve, float t);
 /* ACM decoding: one conversion stream per process, from a compressed format to
  * the PCM format ACM suggests, sized for one whole source buffer. */
 
-/* Opens the stream for src and sizes it: dst (18 bytes) receives the PCM
+/** Opens the stream for src and sizes it: dst (18 bytes) receives the PCM
  * format, *dstBytes the destination size: ACM's answer for srcBytes, or
  * sampleCount x the PCM block size for sources of 8 or more bits when that is
  * within the output of one source block of ACM's answer (a count further off
@@ -466,13 +476,22 @@ float QX_API CalcSpline(SplineCurve* curve, float t);
  * sized; 0 when ACM refused (nothing is left open; dst keeps what was written
  * to it), and 0 with nothing written for a null src, dst or dstBytes, or for a
  * src no codec can take: 0 channels, rate, average rate or block alignment, or
- * an MS or IMA ADPCM format without its samples per block. */
+ * an MS or IMA ADPCM format without its samples per block.
+ * @param src the compressed format (WAVEFORMATEX and its extra bytes)
+ * @param sampleCount samples of the source (its "fact" value), or 0
+ * @param srcBytes bytes of the source
+ * @param dst receives the PCM format (18-byte WAVEFORMATEX)
+ * @param dstBytes receives the destination size in bytes
+ * @return 1 open and sized, 0 refused */
 int QX_API acm_BeginDecode(const WAVEFORMATEX* src, DWORD sampleCount, DWORD srcBytes,
                            WAVEFORMATEX* dst, DWORD* dstBytes);
-/* Converts the srcBytes of src into dst (room for *dstBytes of the begin) in
+/** Converts the srcBytes of src into dst (room for *dstBytes of the begin) in
  * whole source blocks; the bytes of dst the conversion did not write are
  * silence (0, or 0x80 for 8-bit PCM). 1 on success; 0 when ACM refused or a
- * buffer is null, and the stream is then closed. */
+ * buffer is null, and the stream is then closed.
+ * @param src the compressed bytes (srcBytes of the begin)
+ * @param dst room for the destination size of the begin
+ * @return 1 converted, 0 refused */
 int QX_API acm_Decode(void* src, void* dst);
 /* Closes the stream: the MMRESULT of acmStreamClose, or 0 with nothing open. */
 MMRESULT QX_API acm_EndDecode(void);
