@@ -29,6 +29,32 @@ bool PixelBytesOf(const BITMAPINFOHEADER& header, uint32_t* bytes) {
   return true;
 }
 
+namespace {
+constexpr DWORD kPlainRows = 0, kBitFields = 3;  // BI_RGB, BI_BITFIELDS
+}  // namespace
+
+bool HasPlainRows(const BITMAPINFOHEADER& header) {
+  if (header.biSize == kCoreHeaderSize) return false;
+  return header.biCompression == kPlainRows || header.biCompression == kBitFields;
+}
+
+uint32_t FileInfoHeaderBytes(const BITMAPINFOHEADER& header) {
+  return header.biSize == 108 || header.biSize == 124 ? header.biSize : kInfoHeaderSize;
+}
+
+uint64_t PixelStart(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& header,
+                    uint32_t colors) {
+  if (file.bfOffBits != 0) return file.bfOffBits;
+  const uint32_t headerBytes = FileInfoHeaderBytes(header);
+  const uint32_t masks = headerBytes == kInfoHeaderSize && header.biCompression == kBitFields ? 12 : 0;
+  return uint64_t{kFileHeaderSize} + headerBytes + masks + 4 * uint64_t{colors};
+}
+
+void CopyRecordHeader(const BITMAPINFOHEADER& file, BITMAPINFOHEADER* record) {
+  *record = file;
+  if (FileInfoHeaderBytes(file) != kInfoHeaderSize) record->biSize = kInfoHeaderSize;
+}
+
 }  // namespace qx
 
 extern "C" WORD QX_API NumOfPalletColors(const BITMAPINFOHEADER* header) {

@@ -35,14 +35,14 @@ int LoadBitmapFrom(const ByteSource& source, DibSurface* surface) {
   uint32_t size = 0;
   if (source.Read(0, &surface->fileHeader, kFileHeaderSize) != kFileHeaderSize ||
       source.Read(kFileHeaderSize, &header, kInfoHeaderSize) != kInfoHeaderSize ||
-      !IsBmpFileHeader(surface->fileHeader) || !PixelBytesOf(header, &size)) {
+      !IsBmpFileHeader(surface->fileHeader) || !HasPlainRows(header) ||
+      !PixelBytesOf(header, &size)) {
     memset(surface, 0, sizeof *surface);
     return 0;
   }
   const uint32_t colors = NumOfPalletColors(&header);
-  const uint32_t tableStart = kFileHeaderSize + kInfoHeaderSize;
-  const uint32_t offBits = surface->fileHeader.bfOffBits;
-  const uint64_t pixelStart = offBits != 0 ? offBits : tableStart + 4 * colors;
+  const uint32_t tableStart = kFileHeaderSize + FileInfoHeaderBytes(header);
+  const uint64_t pixelStart = PixelStart(surface->fileHeader, header, colors);
   BITMAPINFO* info = static_cast<BITMAPINFO*>(malloc(kInfoHeaderSize + 4 * colors));
   BYTE* pixels = static_cast<BYTE*>(malloc(size));
   if (info == nullptr || pixels == nullptr) {
@@ -51,7 +51,7 @@ int LoadBitmapFrom(const ByteSource& source, DibSurface* surface) {
     memset(surface, 0, sizeof *surface);
     return 0;
   }
-  memcpy(info, &header, kInfoHeaderSize);
+  CopyRecordHeader(header, &info->bmiHeader);
   ReadPadded(source, tableStart, info->bmiColors, 4 * colors);
   ReadPadded(source, pixelStart, pixels, size);
   surface->info = info;
@@ -66,11 +66,14 @@ BITMAPINFO* ReadBitmapInfoFrom(const ByteSource& source) {
       !IsBmpFileHeader(fileHeader))
     return nullptr;
   ReadPadded(source, kFileHeaderSize, &header, kInfoHeaderSize);
-  const size_t size = kInfoHeaderSize + 4 * static_cast<size_t>(NumOfPalletColors(&header));
-  void* block = malloc(size);
+  if (header.biSize == kCoreHeaderSize) return nullptr;  // no such header to give
+  const uint32_t colors = NumOfPalletColors(&header);
+  BITMAPINFO* block = static_cast<BITMAPINFO*>(malloc(kInfoHeaderSize + 4 * size_t{colors}));
   if (block == nullptr) return nullptr;
-  ReadPadded(source, kFileHeaderSize, block, size);
-  return static_cast<BITMAPINFO*>(block);
+  CopyRecordHeader(header, &block->bmiHeader);
+  ReadPadded(source, kFileHeaderSize + FileInfoHeaderBytes(header), block->bmiColors,
+             4 * size_t{colors});
+  return block;
 }
 
 bool CheckDibImage(const BYTE* image, size_t length, DibImageLayout* layout) {
@@ -78,15 +81,17 @@ bool CheckDibImage(const BYTE* image, size_t length, DibImageLayout* layout) {
   if (length != 0 && length < kFileHeaderSize + kInfoHeaderSize) return false;
   memcpy(&layout->fileHeader, image, kFileHeaderSize);
   memcpy(&layout->header, image + kFileHeaderSize, kInfoHeaderSize);
-  if (!IsBmpFileHeader(layout->fileHeader) || layout->header.biHeight < 0) return false;
+  if (!IsBmpFileHeader(layout->fileHeader) || layout->header.biHeight < 0 ||
+      !HasPlainRows(layout->header))
+    return false;
   uint32_t size = 0;
   layout->rowsFit = PixelBytesOf(layout->header, &size);
   layout->colors = NumOfPalletColors(&layout->header);
-  layout->infoSize = kInfoHeaderSize + 4 * layout->colors;
-  layout->offBits = layout->fileHeader.bfOffBits;
+  layout->tableStart = kFileHeaderSize + FileInfoHeaderBytes(layout->header);
+  layout->pixelStart = PixelStart(layout->fileHeader, layout->header, layout->colors);
   layout->pixelBytes = size;
-  if (length != 0 && (!layout->rowsFit || uint64_t{kFileHeaderSize} + layout->infoSize > length ||
-                      uint64_t{layout->offBits} + size > length))
+  if (length != 0 && (!layout->rowsFit || uint64_t{layout->tableStart} + 4 * layout->colors > length ||
+                      layout->pixelStart + size > length))
     return false;
   return true;
 }

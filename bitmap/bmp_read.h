@@ -25,14 +25,16 @@ struct MemorySource {
   ByteSource Source();
 };
 
-// LoadBitmapData on a source: the 54 header bytes must be there; a colour
-// table or pixel rows that the source holds only in part are loaded with the
-// missing bytes zero. Returns 1 with the record filled, or 0 with it zeroed.
+// LoadBitmapData on a source: the 54 header bytes must be there, and rows the
+// loaders hand out (HasPlainRows); a colour table or pixel rows that the
+// source holds only in part are loaded with the missing bytes zero. Returns 1
+// with the record filled, or 0 with it zeroed.
 int LoadBitmapFrom(const ByteSource& source, DibSurface* surface);
 
-// LoadBitmapInfo on a source: the header block (40 bytes and the colour
-// table) from offset 14, the missing bytes zero, or null for a source without
-// a complete marked file header or when memory runs out.
+// LoadBitmapInfo on a source: the header block (the record's 40-byte header
+// and the colour table from where the file has it), the missing bytes zero;
+// null for a source without a complete marked file header, for an OS/2
+// header, or when memory runs out.
 BITMAPINFO* ReadBitmapInfoFrom(const ByteSource& source);
 
 // Where a BMP image in memory keeps its parts, as the DIB-section loaders
@@ -40,18 +42,18 @@ BITMAPINFO* ReadBitmapInfoFrom(const ByteSource& source);
 struct DibImageLayout {
   BITMAPFILEHEADER fileHeader;
   BITMAPINFOHEADER header;
-  uint32_t colors;      // colour-table entries
-  uint32_t infoSize;    // 40 + 4 x colors, from image offset 14
-  uint32_t offBits;     // where the pixel rows start
-  uint32_t pixelBytes;  // stride x height (0 without rows, or when they do not fit)
+  uint32_t colors;       // colour-table entries
+  uint32_t tableStart;   // image offset of the colour table: 14 + the file's header size
+  uint64_t pixelStart;   // where the pixel rows start (PixelStart)
+  uint32_t pixelBytes;   // stride x height (0 without rows, or when they do not fit)
   bool rowsFit;         // stride and size fit 32 bits: the rows can be copied
 };
 
 // Checks a BMP image of `length` bytes (0: the caller vouches for the image
 // and only the headers are read). False for an image no loader takes before
 // GDI is asked for its section: no "BM" mark or non-zero reserved words, a
-// negative height, or, with a known length, headers, colour table or rows
-// past it (rows whose size does not fit count as past it). An image of
+// negative height, an OS/2 header or compressed rows, or, with a known
+// length, headers, colour table or rows past it (rows whose size does not fit count as past it). An image of
 // unknown length whose rows do not fit is passed on with rowsFit false: GDI
 // decides whether it has a section, and its rows are never copied.
 bool CheckDibImage(const BYTE* image, size_t length, DibImageLayout* layout);

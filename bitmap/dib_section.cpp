@@ -22,10 +22,21 @@ int AttachSurfaceDC(HDC model, DibSurface* surface) {
 
 namespace {
 
+// "DIBセクションを作成できませんでした。" ("The DIB section could not be made."),
+// code page 932.
+constexpr char kCreateFailedText[] =
+    "DIB\x83\x5a\x83\x4e\x83\x56\x83\x87\x83\x93\x82\xf0\x8d\xec\x90\xac\x82\xc5\x82\xab"
+    "\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42";
+
 // Shows the system's text for a failed CreateDIBSection: the one failure of
-// loading that the user sees.
+// loading that the user sees. GDI may fail without an error code, whose
+// system text says the operation succeeded: that case gets a text of its own.
 void ShowCreateFailure() {
   const DWORD code = kernel.GetLastError();
+  if (code == ERROR_SUCCESS) {
+    user.MessageBoxA(nullptr, kCreateFailedText, "Error", MB_ICONINFORMATION);
+    return;
+  }
   char* text = nullptr;
   const DWORD length = kernel.FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -53,20 +64,20 @@ int LoadFromImage(HDC model, const BYTE* image, size_t length, DibSurface* surfa
   }
   surface->fileHeader = layout.fileHeader;
   const uint32_t colors = layout.colors;
-  const uint32_t infoSize = layout.infoSize;
-  const uint32_t offBits = layout.offBits;
   const uint32_t size = layout.pixelBytes;
-  surface->info = static_cast<BITMAPINFO*>(malloc(infoSize));
+  surface->info = static_cast<BITMAPINFO*>(malloc(kInfoHeaderSize + 4 * colors));
   if (surface->info == nullptr) {
     memset(surface, 0, sizeof *surface);
     return 0;
   }
-  memcpy(surface->info, image + kFileHeaderSize, infoSize);
+  CopyRecordHeader(layout.header, &surface->info->bmiHeader);
+  memcpy(surface->info->bmiColors, image + layout.tableStart, 4 * colors);
 
+  // The colour table holds RGB entries, whatever the depth.
   void* bits = nullptr;
   surface->bitmap =
       gdi.CreateDIBSection(model, reinterpret_cast<const BITMAPINFO*>(image + kFileHeaderSize),
-                           colors != 0 ? DIB_PAL_COLORS : DIB_RGB_COLORS, &bits, nullptr, 0);
+                           DIB_RGB_COLORS, &bits, nullptr, 0);
   if (surface->bitmap == nullptr || bits == nullptr) {
     ShowCreateFailure();  // before anything else can change the last error
     if (surface->bitmap != nullptr) gdi.DeleteObject(surface->bitmap);
@@ -82,7 +93,7 @@ int LoadFromImage(HDC model, const BYTE* image, size_t length, DibSurface* surfa
     return 0;
   }
   surface->pixels = static_cast<BYTE*>(bits);
-  if (size != 0) memcpy(surface->pixels, image + offBits, size);
+  if (size != 0) memcpy(surface->pixels, image + layout.pixelStart, size);
   return AttachSurfaceDC(model, surface);
 }
 
@@ -135,8 +146,8 @@ extern "C" int QX_API BufferDIBSection(HDC dc, int width, int height, int bitCou
   if (entries != 0 && colors != nullptr) memcpy(surface->info->bmiColors, colors, 4u * entries);
 
   void* pixels = nullptr;
-  surface->bitmap = qx::gdi.CreateDIBSection(
-      dc, surface->info, entries != 0 ? DIB_PAL_COLORS : DIB_RGB_COLORS, &pixels, nullptr, 0);
+  surface->bitmap =
+      qx::gdi.CreateDIBSection(dc, surface->info, DIB_RGB_COLORS, &pixels, nullptr, 0);
   if (surface->bitmap == nullptr || pixels == nullptr) {
     if (surface->bitmap != nullptr) qx::gdi.DeleteObject(surface->bitmap);
     free(surface->info);

@@ -10,6 +10,7 @@ namespace qx {
 constexpr WORD kBmpMark = 19778;  // "BM"
 constexpr uint32_t kFileHeaderSize = 14;
 constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t kCoreHeaderSize = 12;  // the header of OS/2 files
 
 // Colour-table entries for a bit count alone: 1 -> 2, 4 -> 16, 8 -> 256.
 WORD PaletteEntriesForBitCount(WORD bitCount);
@@ -21,6 +22,26 @@ bool IsBmpFileHeader(const BITMAPFILEHEADER& header);
 // header no loader accepts: a negative height or stride, or a size that does
 // not fit a signed 32-bit count. A width or height of 0 gives 0 bytes.
 bool PixelBytesOf(const BITMAPINFOHEADER& header, uint32_t* bytes);
+
+// True for a header whose rows the loaders can hand out as pixels: not the
+// 12-byte header of OS/2 files, and rows stored plain (BI_RGB, or BI_BITFIELDS
+// masks over plain rows), not compressed (RLE and the rest).
+bool HasPlainRows(const BITMAPINFOHEADER& header);
+
+// Bytes of the file's info header: biSize for the 108- and 124-byte headers,
+// whose colour table follows them; 40 for every other header.
+uint32_t FileInfoHeaderBytes(const BITMAPINFOHEADER& header);
+
+// Where the pixel rows start: bfOffBits, or with 0 straight after the info
+// header, the three masks of a 40-byte BI_BITFIELDS header and the colour
+// table of `colors` entries.
+uint64_t PixelStart(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& header,
+                    uint32_t colors);
+
+// The record's header from the file's: its first 40 bytes; a 108- or 124-byte
+// header's biSize becomes 40, so the record's block (the header, then the
+// colour table) stays a plain BITMAPINFO.
+void CopyRecordHeader(const BITMAPINFOHEADER& file, BITMAPINFOHEADER* record);
 
 #ifdef _WIN32
 // Gives a DIB-section record its memory device context with the bitmap

@@ -1,6 +1,7 @@
-// Any bytes as the file of LoadBitmapInfo: with a whole marked file header it
-// gives a block of 40 + 4 x NumOfPalletColors bytes holding the file's bytes
-// from offset 14, zero past their end; otherwise nothing.
+// Any bytes as the file of LoadBitmapInfo: with a whole marked file header and
+// no OS/2 header it gives a block of the 40-byte header and NumOfPalletColors
+// table entries from where the file has them, zero past its end; otherwise
+// nothing.
 #include <stdlib.h>
 #include <string.h>
 
@@ -12,12 +13,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BITMAPINFO* info = qx::ReadBitmapInfoFrom(memory.Source());
   const bool marked = size >= 14 && data[0] == 'B' && data[1] == 'M' && data[6] == 0 &&
                       data[7] == 0 && data[8] == 0 && data[9] == 0;
-  if ((info != nullptr) != marked) abort();
+  BYTE file[40] = {};  // the file's header, zero past the end
+  if (size > 14) memcpy(file, data + 14, size - 14 < 40 ? size - 14 : 40);
+  DWORD biSize;
+  memcpy(&biSize, file, 4);
+  if ((info != nullptr) != (marked && biSize != 12)) abort();
   if (info == nullptr) return 0;
-  const size_t block = 40 + 4 * size_t{NumOfPalletColors(&info->bmiHeader)};
-  const BYTE* got = reinterpret_cast<const BYTE*>(info);
-  for (size_t i = 0; i < block; ++i)
-    if (got[i] != (14 + i < size ? data[14 + i] : 0)) abort();
+  // A 108- or 124-byte header is cut to 40 bytes, its table read after it.
+  const size_t headerBytes = biSize == 108 || biSize == 124 ? biSize : 40;
+  if (headerBytes != 40) file[0] = 40, file[1] = file[2] = file[3] = 0;
+  if (memcmp(info, file, 40) != 0) abort();
+  const size_t table = 4 * size_t{NumOfPalletColors(&info->bmiHeader)};
+  const BYTE* got = reinterpret_cast<const BYTE*>(info->bmiColors);
+  for (size_t i = 0; i < table; ++i)
+    if (got[i] != (14 + headerBytes + i < size ? data[14 + headerBytes + i] : 0)) abort();
   free(info);
   return 0;
 }

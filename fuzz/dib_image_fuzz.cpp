@@ -13,19 +13,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qx::DibImageLayout layout;
   if (!qx::CheckDibImage(data, size, &layout)) return 0;
   if (layout.fileHeader.bfType != qx::kBmpMark || !layout.rowsFit || layout.header.biHeight < 0) abort();
-  if (layout.colors != NumOfPalletColors(&layout.header) ||
-      layout.infoSize != 40 + 4 * layout.colors)
+  const BITMAPINFOHEADER& h = layout.header;
+  if (h.biSize == 12 || (h.biCompression != 0 && h.biCompression != 3)) abort();
+  const uint32_t headerBytes = h.biSize == 108 || h.biSize == 124 ? h.biSize : 40;
+  const uint64_t start = layout.fileHeader.bfOffBits != 0
+                             ? layout.fileHeader.bfOffBits
+                             : 14 + headerBytes + (headerBytes == 40 && h.biCompression == 3 ? 12 : 0) +
+                                   4 * uint64_t{layout.colors};
+  if (layout.colors != NumOfPalletColors(&h) || layout.tableStart != 14 + headerBytes ||
+      layout.pixelStart != start)
     abort();
-  const uint64_t rows =
-      uint64_t(BytesPerLine(&layout.header)) * static_cast<uint64_t>(layout.header.biHeight);
+  const uint64_t rows = uint64_t(BytesPerLine(&h)) * static_cast<uint64_t>(h.biHeight);
   if (rows != layout.pixelBytes) abort();
   // What the loaders copy: the sanitizer checks every byte is inside.
   volatile BYTE sum = 0;
-  for (uint32_t i = 0; i < layout.infoSize; ++i) sum = static_cast<BYTE>(sum + data[14 + i]);
+  for (uint32_t i = 0; i < 40; ++i) sum = static_cast<BYTE>(sum + data[14 + i]);
+  for (uint32_t i = 0; i < 4 * layout.colors; ++i)
+    sum = static_cast<BYTE>(sum + data[layout.tableStart + i]);
   if (layout.pixelBytes != 0)
-    sum = static_cast<BYTE>(sum + data[layout.offBits] +
-                            data[layout.offBits + layout.pixelBytes - 1]);
+    sum = static_cast<BYTE>(sum + data[layout.pixelStart] +
+                            data[layout.pixelStart + layout.pixelBytes - 1]);
   for (uint32_t i = 0; i < layout.pixelBytes; i += 4093)
-    sum = static_cast<BYTE>(sum + data[layout.offBits + i]);
+    sum = static_cast<BYTE>(sum + data[layout.pixelStart + i]);
   return 0;
 }

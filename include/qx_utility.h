@@ -135,11 +135,15 @@ WORD QX_API NumOfPalletColors(const BITMAPINFOHEADER* header);
  * @return bytes of one row */
 int QX_API BytesPerLine(const BITMAPINFOHEADER* header);
 /** Reads a bottom-up BMP file into heap memory (bitmap and dc stay null): 1
- * loaded. A file shorter than its headers promise loads, the colour-table and
- * pixel bytes it lacks zero. 0 when the file does not open (the record is left
- * as it was), or for a file without its 54 header bytes, without the "BM" mark
- * and zero reserved words, or with a negative height (the record is all
- * zero). The record is overwritten, not released: release it first.
+ * loaded. The record's info is the 40-byte header (a 108- or 124-byte header
+ * cut to 40, biSize 40) and the colour table, read from where the file has it;
+ * the rows come from bfOffBits, or with 0 straight after the table. A file
+ * shorter than its headers promise loads, the colour-table and pixel bytes it
+ * lacks zero. 0 when the file does not open (the record is left as it was), or
+ * for a file without its 54 header bytes, without the "BM" mark and zero
+ * reserved words, with a negative height, an OS/2 (12-byte) header or
+ * compressed rows (RLE; BI_BITFIELDS loads) (the record is all zero). The
+ * record is overwritten, not released: release it first.
  * @param path path of the BMP file
  * @param surface record to fill (32-byte DibSurface)
  * @return 1 loaded, 0 refused */
@@ -160,10 +164,13 @@ int QX_API SaveBitmapData(const char* path, const DibSurface* surface);
  * @return the DIB section, or null */
 HBITMAP QX_API LoadBitmapImage(const char* name);
 /** Makes a DIB-section record (with a memory DC compatible with dc) from a
- * whole BMP file image in memory, which the caller vouches for. 1 made; 0
- * with an all-zero record for an image without the "BM" mark or with a
- * negative height, or when GDI makes no section (an image without rows, say;
- * then a message box "Error" shows the system's text for the failure).
+ * whole BMP file image in memory, which the caller vouches for; the record's
+ * info and rows are taken as LoadBitmapData takes them, and the section's
+ * colour table holds the file's RGB colours. 1 made; 0 with an all-zero
+ * record for an image without the "BM" mark, with a negative height, an OS/2
+ * header or compressed rows, or when GDI makes no section (an image without
+ * rows, say; then a message box "Error" shows the system's text for the
+ * failure, or a text of its own when GDI set no error code).
  * @param dc device context the memory DC is made compatible with
  * @param image a whole BMP file image in memory
  * @param surface record to fill (32-byte DibSurface)
@@ -191,10 +198,12 @@ int QX_API LoadDIBSection(HDC dc, const char* path, DibSurface* surface);
  * @return 1 made, 0 refused */
 int QX_API BufferDIBSection(HDC dc, int width, int height, int bitCount, const RGBQUAD* colors,
                             DibSurface* surface);
-/** Reads the header and colour table of a BMP file into a new heap block and
- * stores its address in *info: 1 read; 0 for a file that does not open or
- * lacks the "BM" mark or ends inside its header or table, and *info is then
- * unchanged. No function releases the block.
+/** Reads the header and colour table of a BMP file into a new heap block (the
+ * 40-byte header and the table, as LoadBitmapData's info) and stores its
+ * address in *info: 1 read, also for a file that ends inside its header or
+ * table (the bytes it lacks are zero); 0 for a file that does not open, lacks
+ * its whole 14-byte file header or the "BM" mark, or has an OS/2 header, and
+ * *info is then unchanged. No function releases the block.
  * @param path path of the BMP file
  * @param info receives the address of the new heap block
  * @return 1 read, 0 refused */
@@ -847,11 +856,14 @@ float QX_API CalcSpline(SplineCurve* curve, float t);
  * @{ */
 
 /** Opens the stream for src and sizes it: dst (18 bytes) receives the PCM
- * format, *dstBytes the destination size (sampleCount x the PCM block size for
- * sources of 8 or more bits with a sample count, else ACM's answer for
- * srcBytes). Closes any earlier stream first. 1 when open and sized; 0 when ACM
- * refused (nothing is left open; dst keeps what was written to it), and 0
- * with nothing written for a null src, dst or dstBytes.
+ * format, *dstBytes the destination size: ACM's answer for srcBytes, or
+ * sampleCount x the PCM block size for sources of 8 or more bits when that is
+ * within the output of one source block of ACM's answer (a count further off
+ * is not one of this data). Closes any earlier stream first. 1 when open and
+ * sized; 0 when ACM refused (nothing is left open; dst keeps what was written
+ * to it), and 0 with nothing written for a null src, dst or dstBytes, or for a
+ * src no codec can take: 0 channels, rate, average rate or block alignment, or
+ * an MS or IMA ADPCM format without its samples per block.
  * @param src the compressed format (WAVEFORMATEX and its extra bytes)
  * @param sampleCount samples of the source (its "fact" value), or 0
  * @param srcBytes bytes of the source
@@ -861,8 +873,9 @@ float QX_API CalcSpline(SplineCurve* curve, float t);
 int QX_API acm_BeginDecode(const WAVEFORMATEX* src, DWORD sampleCount, DWORD srcBytes,
                            WAVEFORMATEX* dst, DWORD* dstBytes);
 /** Converts the srcBytes of src into dst (room for *dstBytes of the begin) in
- * whole source blocks. 1 on success; 0 when ACM refused or a buffer is null,
- * and the stream is then closed.
+ * whole source blocks; the bytes of dst the conversion did not write are
+ * silence (0, or 0x80 for 8-bit PCM). 1 on success; 0 when ACM refused or a
+ * buffer is null, and the stream is then closed.
  * @param src the compressed bytes (srcBytes of the begin)
  * @param dst room for the destination size of the begin
  * @return 1 converted, 0 refused */

@@ -35,12 +35,12 @@ void PaintFrame(const BITMAPINFOHEADER* header) {
   if (header->biCompression == BI_BITFIELDS && header->biSize == sizeof(BITMAPINFOHEADER))
     tableBytes += 3 * sizeof(DWORD);
   const BYTE* pixels = reinterpret_cast<const BYTE*>(header) + header->biSize + tableBytes;
-  const UINT use = header->biBitCount <= 8 ? DIB_PAL_COLORS : DIB_RGB_COLORS;
   // A top-down frame (negative height) is painted upright at its own height.
   const LONG height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
   HDC dc = qx::user.GetDC(targetWindow);
+  // The decoder's colour table holds RGB entries at every depth.
   qx::gdi.SetDIBitsToDevice(dc, 0, 0, header->biWidth, height, 0, 0, 0, height, pixels,
-                            reinterpret_cast<const BITMAPINFO*>(header), use);
+                            reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS);
   qx::user.ReleaseDC(targetWindow, dc);
 }
 

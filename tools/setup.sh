@@ -9,6 +9,7 @@ packages=(cmake make g++ clang libclang-rt-14-dev python3 g++-mingw-w64-i686 min
           fp-compiler fp-utils fpc-source-3.2.2
           libxrandr2:i386 libxrender1:i386 libxi6:i386 libxcursor1:i386 libxinerama1:i386
           libxfixes3:i386 libxcomposite1:i386 libxxf86vm1:i386)
+packages+=(imagemagick)  # writes the BMP files of the bitmap tests
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qx_utility.h"
+#include "tests/bitmap/bitmap_files.h"
 #include "tests/host/host_dll.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/windows_family.h"
@@ -83,6 +84,25 @@ TEST(HostSurfaces, ComposeSaveAndLoadBack) {
     EXPECT_EQ(release(s), 0);
     EXPECT_TRUE(qxtest::IsAllZero(*s));
   }
+  ReleaseDC(nullptr, screen);
+}
+
+// A palette file ImageMagick writes with a 124-byte header, drawn through its
+// section's dc, shows the colours of the same picture's plain 24-bit file.
+TEST(HostSurfaces, PaletteFileOfAnotherWriterShowsItsColours) {
+  auto load = QX_PROC(LoadDIBSection);
+  auto release = QX_PROC(DeleteBitmapData);
+  HDC screen = GetDC(nullptr);
+  DibSurface palette{}, plain{};
+  ASSERT_EQ(load(screen, qxtest::BitmapFixture("ramp_pal8_v5.bmp").c_str(), &palette), 1);
+  ASSERT_EQ(load(screen, qxtest::BitmapFixture("ramp_rgb24.bmp").c_str(), &plain), 1);
+  int wrong = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 30; ++x) wrong += GetPixel(palette.dc, x, y) != GetPixel(plain.dc, x, y);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_NE(GetPixel(palette.dc, 0, 0), GetPixel(palette.dc, 29, 11));  // not one colour
+  release(&palette);
+  release(&plain);
   ReleaseDC(nullptr, screen);
 }
 

@@ -92,25 +92,42 @@ MMRESULT ACMAPI CountingSize(HACMSTREAM s, DWORD in, LPDWORD out, DWORD flags) {
   return ::acmStreamSize(s, in, out, flags);
 }
 
-TEST(AcmDecode, SampleCountSizesEightBitSourcesAndAcmSizesTheRest) {
+// ACM sizes the destination for the source bytes; a sample count of an 8-bit
+// source sizes it instead when it lies within one source block (here 2 PCM
+// bytes) of that size, and is passed over when further off. A 4-bit source
+// takes ACM's size whatever its count.
+TEST(AcmDecode, SampleCountSizesEightBitSourcesWhenItFitsTheData) {
   ScopedOverride size(qx::acm.acmStreamSize, &CountingSize);
   WaveFile alaw = {}, ima = {};
   ASSERT_EQ(wav_OpenWaveForFile(Fixture("alaw_mono.wav").c_str(), &alaw, 0), 1);
   ASSERT_EQ(wav_OpenWaveForFile(Fixture("ima_mono.wav").c_str(), &ima, 0), 1);
+  ASSERT_EQ(alaw.sampleCount, alaw.dataSize);  // sox's "fact": one byte a sample
+  const DWORD acmSize = alaw.dataSize * 2;
+  const struct {
+    DWORD count, bytes;
+  } cases[] = {
+      {0, acmSize},
+      {alaw.sampleCount, acmSize},
+      {alaw.sampleCount - 1, acmSize - 2},
+      {alaw.sampleCount + 1, acmSize + 2},
+      {alaw.sampleCount + 2, acmSize},
+      {alaw.sampleCount / 2, acmSize},      // a count of half the data
+      {alaw.sampleCount * 4, acmSize},      // a byte count of 32-bit samples
+      {0x544C4946, acmSize},                // the text "FILT"
+      {0x80000001, acmSize},                // a product past 32 bits
+  };
   WAVEFORMATEX pcm;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    DWORD bytes = 0;
+    sizeCalls = 0;
+    ASSERT_EQ(acm_BeginDecode(alaw.format, c.count, alaw.dataSize, &pcm, &bytes), 1);
+    EXPECT_EQ(pcm.nBlockAlign, 2);
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_GE(sizeCalls, 1);
+  }
   DWORD bytes = 0;
-  sizeCalls = 0;
-  ASSERT_EQ(acm_BeginDecode(alaw.format, 22050, alaw.dataSize, &pcm, &bytes), 1);
-  EXPECT_EQ(pcm.nBlockAlign, 2);
-  EXPECT_EQ(bytes, 44100u);
-  EXPECT_EQ(sizeCalls, 0);
-  // Without a sample count ACM is asked.
-  ASSERT_EQ(acm_BeginDecode(alaw.format, 0, alaw.dataSize, &pcm, &bytes), 1);
-  EXPECT_EQ(bytes, alaw.dataSize * 2);
-  EXPECT_EQ(sizeCalls, 1);
-  // A 4-bit source asks ACM even with a sample count.
-  ASSERT_EQ(acm_BeginDecode(ima.format, ima.sampleCount, ima.dataSize, &pcm, &bytes), 1);
-  EXPECT_EQ(sizeCalls, 2);
+  ASSERT_EQ(acm_BeginDecode(ima.format, ima.sampleCount + 100, ima.dataSize, &pcm, &bytes), 1);
   EXPECT_EQ(bytes, 22u * 505 * 2);  // 22 whole blocks of 505 samples
   EXPECT_EQ(acm_EndDecode(), 0u);
   wav_CloseWaveForFile(&alaw);

@@ -234,35 +234,40 @@ TEST_F(DibSection, ManyLoadDeleteCyclesLeaveNoObjects) {
   EXPECT_EQ(counts.sections, 100);
 }
 
-// A section whose header has a colour table is made with DIB_PAL_COLORS, one
-// without with DIB_RGB_COLORS, by every maker.
-TEST_F(DibSection, ColourTableDecidesTheUsage) {
-  const struct {
-    int bits;
-    UINT usage;
-  } cases[] = {{8, DIB_PAL_COLORS}, {4, DIB_PAL_COLORS}, {24, DIB_RGB_COLORS}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.bits);
+// Every maker hands GDI the colour table as the RGB colours it holds, at
+// every depth, so GDI draws through the dc in the table's colours.
+TEST_F(DibSection, SectionsAreMadeWithRgbColourTables) {
+  for (int bits : {8, 4, 24}) {
+    SCOPED_TRACE(bits);
     counts.lastUsage = ~0u;
-    ASSERT_EQ(BufferDIBSection(screen_, 6, 2, c.bits, nullptr, &surface_), 1);
-    EXPECT_EQ(counts.lastUsage, c.usage);
+    ASSERT_EQ(BufferDIBSection(screen_, 6, 2, bits, nullptr, &surface_), 1);
+    EXPECT_EQ(counts.lastUsage, static_cast<UINT>(DIB_RGB_COLORS));
     DeleteBitmapData(&surface_);
-    const std::vector<uint8_t> bytes = BmpImage::Make(6, 2, c.bits, 3).Bytes();
+    const std::vector<uint8_t> bytes = BmpImage::Make(6, 2, bits, 3).Bytes();
     counts.lastUsage = ~0u;
     ASSERT_EQ(LoadDIBSectionIndirect(screen_, bytes.data(), &surface_), 1);
-    EXPECT_EQ(counts.lastUsage, c.usage);
+    EXPECT_EQ(counts.lastUsage, static_cast<UINT>(DIB_RGB_COLORS));
     DeleteBitmapData(&surface_);
   }
-  // A 24-bit image with a table of its own (biClrUsed) counts as having one.
+  // A 24-bit image with a table of its own (biClrUsed) keeps it in the record.
   BmpImage image = BmpImage::Make(6, 2, 24, 3);
   image.info.biClrUsed = 2;
   image.colors.resize(2);
   image.file.bfOffBits += 8;
   const std::vector<uint8_t> bytes = image.Bytes();
-  counts.lastUsage = ~0u;
   ASSERT_EQ(LoadDIBSectionIndirect(screen_, bytes.data(), &surface_), 1);
-  EXPECT_EQ(counts.lastUsage, static_cast<UINT>(DIB_PAL_COLORS));
   EXPECT_EQ(memcmp(surface_.info, bytes.data() + 14, 48), 0);
+  DeleteBitmapData(&surface_);
+
+  RGBQUAD table[256] = {};
+  table[0] = RGBQUAD{0x10, 0x20, 0xF0, 0};  // red-ish, blue 0x10
+  table[1] = RGBQUAD{0xC0, 0x40, 0x00, 0};
+  ASSERT_EQ(BufferDIBSection(screen_, 4, 1, 8, table, &surface_), 1);
+  surface_.pixels[0] = 0;
+  surface_.pixels[1] = 1;
+  GdiFlush();
+  EXPECT_EQ(GetPixel(surface_.dc, 0, 0), RGB(0xF0, 0x20, 0x10));
+  EXPECT_EQ(GetPixel(surface_.dc, 1, 0), RGB(0x00, 0x40, 0xC0));
 }
 
 HBITMAP WINAPI FailingCreateDIBSection(HDC, const BITMAPINFO*, UINT, void**, HANDLE, DWORD) {
@@ -369,6 +374,28 @@ TEST_F(DibSection, SectionsGdiMakesForOddSizes) {
     }
     DeleteBitmapData(&surface_);
   }
+}
+
+HBITMAP WINAPI SilentlyFailingCreateDIBSection(HDC, const BITMAPINFO*, UINT, void**, HANDLE,
+                                               DWORD) {
+  SetLastError(ERROR_SUCCESS);
+  return nullptr;
+}
+
+// A GDI that fails without an error code: the box says the section could not
+// be made, not the system's text for code 0, which says all went well.
+TEST_F(DibSection, FailureWithoutAnErrorCodeSaysItFailed) {
+  qx::ScopedOverride create(qx::gdi.CreateDIBSection, &SilentlyFailingCreateDIBSection);
+  const std::vector<uint8_t> bytes = BmpImage::Make(4, 4, 24, 1).Bytes();
+  EXPECT_EQ(LoadDIBSectionIndirect(screen_, bytes.data(), &surface_), 0);
+  EXPECT_TRUE(qxtest::IsAllZero(surface_));
+  // "DIBセクションを作成できませんでした。", code page 932
+  EXPECT_EQ(box.text,
+            "DIB\x83\x5a\x83\x4e\x83\x56\x83\x87\x83\x93\x82\xf0\x8d\xec\x90\xac\x82\xc5"
+            "\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42");
+  EXPECT_EQ(box.caption, "Error");
+  EXPECT_EQ(box.type, static_cast<UINT>(MB_ICONINFORMATION));
+  expectedBoxes_ = 1;
 }
 
 DWORD WINAPI NoSystemText(DWORD, LPCVOID, DWORD, DWORD, LPSTR, DWORD, va_list*) { return 0; }

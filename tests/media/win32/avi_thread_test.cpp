@@ -228,7 +228,8 @@ Pixels Crop(const Pixels& p, int width, int height) {
 }
 
 // The frame `position` of a file as the thread gets it (best display format),
-// painted the same way into `window`; what the window then shows of it.
+// painted the same way (its colour table as RGB colours) into `window`; what
+// the window then shows of it.
 Pixels ReferencePaint(const char* fixture, LONG position, HWND window) {
   AVIFileInit();
   PAVISTREAM stream = nullptr;
@@ -249,8 +250,7 @@ Pixels ReferencePaint(const char* fixture, LONG position, HWND window) {
     HDC dc = GetDC(window);
     SetDIBitsToDevice(dc, 0, 0, h->biWidth, height, 0, 0, 0, height,
                       reinterpret_cast<const BYTE*>(h) + skip,
-                      reinterpret_cast<const BITMAPINFO*>(h),
-                      h->biBitCount <= 8 ? DIB_PAL_COLORS : DIB_RGB_COLORS);
+                      reinterpret_cast<const BITMAPINFO*>(h), DIB_RGB_COLORS);
     ReleaseDC(window, dc);
     out = avitest::ReadWindow(window, h->biWidth, height);
   } else {
@@ -265,45 +265,41 @@ Pixels ReferencePaint(const char* fixture, LONG position, HWND window) {
 // --- painted frames ----------------------------------------------------------
 
 // Each fixture's frames reach the window as the decoder gives them, at the
-// top-left corner at their own size: the window shows exactly what painting
-// the decoded frame the same way shows.
+// top-left corner at their own size, in the file's colours (an 8-bit frame's
+// table holds RGB colours): the window shows exactly what painting the
+// decoded frame the same way shows.
 TEST_F(FrameThread, PaintsTheDecodedFrameIntoTheWindowCorner) {
   qx::ScopedOverride clock(qx::avifile.clock, &ScriptedClock);
-  const struct {
-    const char* fixture;
-    UINT use;
-  } cases[] = {{"raw8", DIB_PAL_COLORS},
-               {"raw24", DIB_RGB_COLORS},
-               {"topdown24", DIB_RGB_COLORS},
-               {"cinepak", DIB_RGB_COLORS},
-               {"msvideo1", DIB_RGB_COLORS}};
   Window target(40, 40, 96, 80), reference(240, 40, 96, 80);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.fixture);
+  for (const char* fixture : {"raw8", "raw24", "topdown24", "cinepak", "msvideo1"}) {
+    SCOPED_TRACE(fixture);
     paints.clear();
     decoded.clear();
     target.Clear(RGB(0, 0, 128));
     reference.Clear(RGB(0, 0, 128));
     // Start at 1 s; frame 3 (10 per second) is due at 1.3 s and stays.
     Script({1000, 1300});
-    ASSERT_EQ(AVIThreadPlayFile(target.hwnd(), Avi(c.fixture).c_str()), 1);
+    ASSERT_EQ(AVIThreadPlayFile(target.hwnd(), Avi(fixture).c_str()), 1);
     WaitForScript();
     WaitUntil([] { return clockOverrun != 0; });  // the thread is back at the clock: painted
     const std::vector<Paint> got = Paints();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(Decoded(), std::vector<LONG>{3});
-    EXPECT_EQ(got[0].use, c.use);
+    EXPECT_EQ(got[0].use, static_cast<UINT>(DIB_RGB_COLORS));
     EXPECT_EQ(got[0].width, 64);
     EXPECT_EQ(got[0].height, 48);
     const Pixels shown = avitest::ReadWindow(target.hwnd(), 96, 80);
     AVIThreadStop();
-    EXPECT_TRUE(Crop(shown, 64, 48) == ReferencePaint(c.fixture, 3, reference.hwnd()));
+    EXPECT_TRUE(Crop(shown, 64, 48) == ReferencePaint(fixture, 3, reference.hwnd()));
     // Outside the frame the window keeps its own colour.
     EXPECT_EQ(shown.At(70, 10), RGB(0, 0, 128));
     EXPECT_EQ(shown.At(10, 60), RGB(0, 0, 128));
-    // In colour, the frame is the right one: frame 3's band at x 24..31.
-    if (c.use == DIB_RGB_COLORS) {
-      EXPECT_EQ(avitest::BandFrame(Crop(shown, 64, 48), 8), 3);
+    // The frame is the right one: frame 3's band at x 24..31.
+    EXPECT_EQ(avitest::BandFrame(Crop(shown, 64, 48), 8), 3);
+    // The 8-bit file's own two colours: dark blue, and white in the band.
+    if (strcmp(fixture, "raw8") == 0) {
+      EXPECT_EQ(shown.At(4, 24), RGB(0, 0, 40));
+      EXPECT_EQ(shown.At(27, 24), RGB(255, 255, 255));
     }
   }
 }
@@ -319,15 +315,14 @@ TEST_F(FrameThread, FindsThePixelsAfterTheTableAndPaintsTopDownFramesUpright) {
     DWORD compression, colorsUsed;
     LONG height;
     ptrdiff_t offset;
-    UINT use;
   } cases[] = {
-      {"8 bits, full table", 8, BI_RGB, 0, 4, 40 + 256 * 4, DIB_PAL_COLORS},
-      {"8 bits, 16 colours", 8, BI_RGB, 16, 4, 40 + 16 * 4, DIB_PAL_COLORS},
-      {"4 bits", 4, BI_RGB, 0, 4, 40 + 16 * 4, DIB_PAL_COLORS},
-      {"16 bits", 16, BI_RGB, 0, 4, 40, DIB_RGB_COLORS},
-      {"16 bits with masks", 16, BI_BITFIELDS, 0, 4, 40 + 12, DIB_RGB_COLORS},
-      {"32 bits with masks", 32, BI_BITFIELDS, 0, 4, 40 + 12, DIB_RGB_COLORS},
-      {"24 bits top-down", 24, BI_RGB, 0, -4, 40, DIB_RGB_COLORS},
+      {"8 bits, full table", 8, BI_RGB, 0, 4, 40 + 256 * 4},
+      {"8 bits, 16 colours", 8, BI_RGB, 16, 4, 40 + 16 * 4},
+      {"4 bits", 4, BI_RGB, 0, 4, 40 + 16 * 4},
+      {"16 bits", 16, BI_RGB, 0, 4, 40},
+      {"16 bits with masks", 16, BI_BITFIELDS, 0, 4, 40 + 12},
+      {"32 bits with masks", 32, BI_BITFIELDS, 0, 4, 40 + 12},
+      {"24 bits top-down", 24, BI_RGB, 0, -4, 40},
   };
   Window target(40, 40, 96, 80);
   static DWORD frame[2048];  // a packed DIB of 4 x 4 pixels, whatever its layout
@@ -359,7 +354,7 @@ TEST_F(FrameThread, FindsThePixelsAfterTheTableAndPaintsTopDownFramesUpright) {
     const std::vector<Paint> got = Paints();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].pixelOffset, c.offset);
-    EXPECT_EQ(got[0].use, c.use);
+    EXPECT_EQ(got[0].use, static_cast<UINT>(DIB_RGB_COLORS));  // tables hold RGB colours
     EXPECT_EQ(got[0].width, 4);
     EXPECT_EQ(got[0].height, 4);
     EXPECT_EQ(got[0].lines, 4u);

@@ -1,0 +1,133 @@
+// LoadBitmapData on files ImageMagick writes: colour tables after 40- and
+// 124-byte headers, BI_BITFIELDS rows, and the forms it refuses (RLE rows,
+// OS/2 headers), each compared with the plain 24-bit file of the same picture.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "tests/bitmap/bitmap_files.h"
+#include "tests/support/bmp_fixture.h"
+
+namespace {
+
+using qxtest::BitmapFixture;
+
+class OutsideFiles : public testing::Test {
+ protected:
+  void TearDown() override {
+    DeleteBitmapData(&surface_);
+    DeleteBitmapData(&reference_);
+  }
+  // Loads a fixture, or a changed copy of it written to a scratch file.
+  int Load(const std::string& name, DibSurface* into, void (*edit)(std::vector<uint8_t>&) = nullptr) {
+    if (edit == nullptr) return LoadBitmapData(BitmapFixture(name).c_str(), into);
+    std::vector<uint8_t> bytes = qxtest::ReadFile(BitmapFixture(name));
+    edit(bytes);
+    const std::string path = qxtest::TempPath("edited.bmp");
+    qxtest::WriteFile(path, bytes);
+    const int result = LoadBitmapData(path.c_str(), into);
+    remove(path.c_str());
+    return result;
+  }
+  DibSurface surface_{}, reference_{};
+};
+
+void SetOffBits(std::vector<uint8_t>& bytes, uint32_t offBits) { memcpy(&bytes[10], &offBits, 4); }
+void SetCompression(std::vector<uint8_t>& bytes, uint32_t compression) {
+  memcpy(&bytes[30], &compression, 4);
+}
+
+// The colour table is read from where the file has it, after its header of
+// whatever size; the record keeps the 40-byte header (biSize 40) and the table.
+TEST_F(OutsideFiles, PaletteFilesShowTheColoursOfTheirTable) {
+  for (const qxtest::PaletteFixture& f : qxtest::kPaletteFixtures) {
+    SCOPED_TRACE(f.file);
+    const std::vector<uint8_t> bytes = qxtest::ReadFile(BitmapFixture(f.file));
+    BITMAPINFOHEADER file = qxtest::FileHeaderOf(bytes);
+    ASSERT_EQ(file.biSize, f.headerSize);  // the writer still writes this form
+    ASSERT_EQ(file.biBitCount, f.bits);
+    ASSERT_EQ(Load(f.file, &surface_), 1);
+    ASSERT_EQ(Load(f.reference, &reference_), 1);
+    file.biSize = 40;
+    EXPECT_EQ(memcmp(&surface_.info->bmiHeader, &file, 40), 0);
+    const BITMAPINFOHEADER& ref = reference_.info->bmiHeader;
+    int wrong = 0;
+    for (int y = 0; y < ref.biHeight; ++y)
+      for (int x = 0; x < ref.biWidth; ++x)
+        wrong += qxtest::RecordColour(surface_, x, y) != qxtest::RecordColour(reference_, x, y);
+    EXPECT_EQ(wrong, 0);
+    DeleteBitmapData(&surface_);
+    DeleteBitmapData(&reference_);
+  }
+}
+
+// A 124-byte header without a table, and BI_BITFIELDS files with the usual
+// masks, load their rows from bfOffBits as before.
+TEST_F(OutsideFiles, LargerHeadersAndBitfieldRowsLoad) {
+  ASSERT_EQ(Load("ramp_rgb24_v5.bmp", &surface_), 1);
+  ASSERT_EQ(Load("ramp_rgb24.bmp", &reference_), 1);
+  EXPECT_EQ(surface_.info->bmiHeader.biSize, 40u);
+  EXPECT_EQ(memcmp(surface_.pixels, reference_.pixels, 12 * 92), 0);
+  DeleteBitmapData(&surface_);
+  for (const char* name : {"ramp_rgb565.bmp", "ramp_argb32.bmp"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> bytes = qxtest::ReadFile(BitmapFixture(name));
+    const BITMAPINFOHEADER file = qxtest::FileHeaderOf(bytes);
+    ASSERT_EQ(file.biCompression, static_cast<DWORD>(3));  // BI_BITFIELDS
+    ASSERT_EQ(Load(name, &surface_), 1);
+    const size_t rows = static_cast<size_t>(BytesPerLine(&file)) * file.biHeight;
+    uint32_t offBits;
+    memcpy(&offBits, &bytes[10], 4);
+    ASSERT_GE(bytes.size(), offBits + rows);
+    EXPECT_EQ(memcmp(surface_.pixels, bytes.data() + offBits, rows), 0);
+    DeleteBitmapData(&surface_);
+  }
+}
+
+// Compressed rows and OS/2 headers are refused as a file that is no BMP is.
+TEST_F(OutsideFiles, CompressedRowsAndOs2HeadersAreRefused) {
+  const struct {
+    const char* file;
+    void (*edit)(std::vector<uint8_t>&);
+  } cases[] = {
+      {"ramp_rle8.bmp", nullptr},
+      {"ramp_os2_pal8.bmp", nullptr},
+      {"ramp_os2_rgb24.bmp", nullptr},
+      {"four_pal4_v5.bmp", [](std::vector<uint8_t>& b) { SetCompression(b, 2); }},    // RLE4
+      {"ramp_rgb24.bmp", [](std::vector<uint8_t>& b) { SetCompression(b, 4); }},      // JPEG
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    memset(&surface_, 0xAB, sizeof surface_);
+    EXPECT_EQ(Load(c.file, &surface_, c.edit), 0);
+    EXPECT_TRUE(qxtest::IsAllZero(surface_));
+  }
+}
+
+// bfOffBits 0: the rows follow the header, the masks of a 40-byte BI_BITFIELDS
+// header and the colour table, wherever those end.
+TEST_F(OutsideFiles, ZeroOffsetReadsRightAfterTheTable) {
+  for (const char* name : {"ramp_pal8_v3.bmp", "ramp_pal8_v5.bmp", "four_pal4_v5.bmp",
+                           "ramp_rgb24_v5.bmp", "ramp_rgb565.bmp"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Load(name, &reference_), 1);
+    ASSERT_EQ(Load(name, &surface_, [](std::vector<uint8_t>& b) { SetOffBits(b, 0); }), 1);
+    const BITMAPINFOHEADER& h = reference_.info->bmiHeader;
+    EXPECT_EQ(memcmp(surface_.pixels, reference_.pixels,
+                     static_cast<size_t>(BytesPerLine(&h)) * h.biHeight),
+              0);
+    DeleteBitmapData(&surface_);
+    DeleteBitmapData(&reference_);
+  }
+  qxtest::BmpImage masked = qxtest::BmpImage::Make(5, 3, 16, 4);
+  masked.info.biCompression = 3;
+  masked.colors = {RGBQUAD{0, 0xF8, 0, 0}, RGBQUAD{0xE0, 0x07, 0, 0}, RGBQUAD{0x1F, 0, 0, 0}};
+  masked.file.bfOffBits = 0;
+  const std::string path = qxtest::TempPath("masked.bmp");
+  qxtest::WriteFile(path, masked.Bytes());
+  ASSERT_EQ(LoadBitmapData(path.c_str(), &surface_), 1);
+  EXPECT_EQ(memcmp(surface_.pixels, masked.pixels.data(), masked.pixels.size()), 0);
+  remove(path.c_str());
+}
+
+}  // namespace
