@@ -7,7 +7,7 @@
 
 #include "qx_utility.h"
 #include "tests/host/host_dll.h"
-#include "tests/media/win32/avi_support.h"
+#include "tests/support/avi_support.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "qx_utility.h"
-#include "tests/audio/wave_image.h"
+#include "tests/support/wave_image.h"
 #include "tests/host/host_dll.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/surface_fixture.h"

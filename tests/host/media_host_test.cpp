@@ -6,7 +6,7 @@
 
 #include "qx_utility.h"
 #include "tests/host/host_dll.h"
-#include "tests/media/win32/midi_file.h"
+#include "tests/support/midi_file.h"
 
 namespace {
 

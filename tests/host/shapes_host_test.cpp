@@ -7,7 +7,7 @@
 
 #include "qx_utility.h"
 #include "tests/host/host_dll.h"
-#include "tests/particle/core/particle_model.h"
+#include "tests/support/particle_model.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/surface_fixture.h"
 

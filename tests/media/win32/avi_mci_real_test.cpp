@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "qx_utility.h"
-#include "tests/media/win32/avi_support.h"
+#include "tests/support/avi_support.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/override.h"
 #include "platform/user.h"
 #include "qx_utility.h"
-#include "tests/media/win32/avi_support.h"
+#include "tests/support/avi_support.h"
 #include "tests/support/bmp_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "media/midi_sequencer.h"
 #include "qx_utility.h"
-#include "tests/media/win32/midi_file.h"
+#include "tests/support/midi_file.h"
 #include "tests/media/win32/scripted_mci.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/override.h"
 #include "draw/ellipse_fill.h"
 #include "qx_utility.h"
-#include "tests/particle/core/particle_model.h"
+#include "tests/support/particle_model.h"
 #include "tests/support/surface_fixture.h"
 
 namespace {
