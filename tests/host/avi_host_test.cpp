@@ -18,15 +18,15 @@ TEST(AviHost, FrameThreadPlaysAFileIntoAWindow) {
   auto isPlay = QX_PROC(AVIThreadIsPlay);
   auto stop = QX_PROC(AVIThreadStop);
   ASSERT_TRUE(play && isPlay && stop);
-  avitest::Window window(60, 60, 96, 80);
-  ASSERT_EQ(play(window.hwnd(), avitest::FixturePath("cinepak").c_str()), 1);
+  qxtest::Window window(60, 60, 96, 80);
+  ASSERT_EQ(play(window.hwnd(), qxtest::FixturePath("cinepak").c_str()), 1);
   EXPECT_EQ(isPlay(), 1);
   // Frames seen on screen in the 1.5 s after the start, in order.
   int last = -1, seen = 0;
   bool ordered = true;
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < 1500) {
-    const int frame = avitest::BandFrame(avitest::ReadWindow(window.hwnd(), 64, 48), 8);
+    const int frame = qxtest::BandFrame(qxtest::ReadWindow(window.hwnd(), 64, 48), 8);
     if (frame >= 0 && frame != last) {
       ordered = ordered && frame > last;
       last = frame;
@@ -43,7 +43,7 @@ TEST(AviHost, FrameThreadPlaysAFileIntoAWindow) {
   stop();  // a second stop does nothing
   window.Clear(RGB(0, 0, 0));
   Sleep(50);
-  EXPECT_EQ(avitest::BandFrame(avitest::ReadWindow(window.hwnd(), 64, 48), 8), -1);
+  EXPECT_EQ(qxtest::BandFrame(qxtest::ReadWindow(window.hwnd(), 64, 48), 8), -1);
 }
 
 TEST(AviHost, MciOpensSeeksAndClosesAFile) {
@@ -53,8 +53,8 @@ TEST(AviHost, MciOpensSeeksAndClosesAFile) {
   auto pause = QX_PROC(mci_AVIPause);
   auto close = QX_PROC(mci_AVICloseFile);
   ASSERT_TRUE(open && seek && getId && pause && close);
-  avitest::Window parent(60, 60, 200, 150);
-  ASSERT_EQ(open(parent.hwnd(), avitest::FixturePath("pal8").c_str(), 16, 32, MCI_FORMAT_FRAMES),
+  qxtest::Window parent(60, 60, 200, 150);
+  ASSERT_EQ(open(parent.hwnd(), qxtest::FixturePath("pal8").c_str(), 16, 32, MCI_FORMAT_FRAMES),
             1);
   EXPECT_NE(getId(), 0u);
   EXPECT_EQ(pause(), -1);  // nothing played
@@ -63,8 +63,8 @@ TEST(AviHost, MciOpensSeeksAndClosesAFile) {
   HWND video = ChildWindowFromPointEx(parent.hwnd(), inside, CWP_SKIPINVISIBLE);
   ASSERT_NE(video, parent.hwnd());
   InvalidateRect(video, nullptr, FALSE);
-  avitest::Pump(60);
-  EXPECT_EQ(avitest::BandFrame(avitest::ReadWindow(video, 64, 48), 8), 2);
+  qxtest::Pump(60);
+  EXPECT_EQ(qxtest::BandFrame(qxtest::ReadWindow(video, 64, 48), 8), 2);
   EXPECT_EQ(close(parent.hwnd()), TRUE);
   EXPECT_FALSE(IsWindow(video));
   EXPECT_EQ(close(parent.hwnd()), FALSE);

@@ -157,7 +157,7 @@ bool DrawsWithoutDC(const Blitter& b) {
 // width x height; a refused call must leave the destination's pixels as they
 // were, and the control call (nothing bad) must change them.
 void RunBlit(const Blitter& b, int slot, Bad bad, int width, int height) {
-  qx_test::TestSurface dst(8, 6, 24, 1), a(8, 6, 24, 2), c(8, 6, 24, 3), d(8, 6, 24, 4);
+  qxtest::TestSurface dst(8, 6, 24, 1), a(8, 6, 24, 2), c(8, 6, 24, 3), d(8, 6, 24, 4);
   DibSurface* s[4] = {dst.get(), a.get(), c.get(), d.get()};
   DibSurface replaced{};
   if (bad != Bad::kNone) {
@@ -483,7 +483,7 @@ std::vector<Case> Cases() {
     }
   });
   add("ptc_RenderColorParticle, ptc_RenderImageParticle: null set and surfaces", [](const Files&) {
-    qx_test::TestSurface dst(8, 6, 24, 1), src(8, 6, 24, 2);
+    qxtest::TestSurface dst(8, 6, 24, 1), src(8, 6, 24, 2);
     const std::vector<uint8_t> before = dst.Snapshot();
     ParticleMatters* set = LiveSet();
     ASSERT_NE(set, nullptr);
@@ -498,7 +498,7 @@ std::vector<Case> Cases() {
     QX_PROC(ptc_DeleteParticleMatters)(set);
   });
   add("ptc_BlockBlt: null set and surfaces", [](const Files&) {
-    qx_test::TestSurface dst(8, 6, 24, 1), src(8, 6, 24, 2);
+    qxtest::TestSurface dst(8, 6, 24, 1), src(8, 6, 24, 2);
     QX_PROC(ptc_BlockBlt)(nullptr, dst.get(), src.get());
     ParticleMatters* set = BlockSet(0, 0, 8, 6, 4, 1);
     ASSERT_NE(set, nullptr);
@@ -508,7 +508,7 @@ std::vector<Case> Cases() {
     QX_PROC(ptc_DeleteParticleMatters)(set);
   });
   add("ptc_ColorEraseParticle, ptc_ImageEraseParticle: null set and surfaces", [](const Files&) {
-    qx_test::TestSurface dst(8, 6, 24, 1), src(8, 6, 24, 2);
+    qxtest::TestSurface dst(8, 6, 24, 1), src(8, 6, 24, 2);
     QX_PROC(ptc_ColorEraseParticle)(16, nullptr, dst.get(), RGB(1, 2, 3), nullptr, src.get());
     QX_PROC(ptc_ImageEraseParticle)(16, nullptr, dst.get(), src.get(), nullptr, src.get());
     QX_PROC(ptc_ImageEraseParticle)(16, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -803,7 +803,7 @@ std::vector<Case> Cases() {
   });
 
   c.push_back({"BilinearBlt: source rectangles without area", true, [](const Files&) {
-                 qx_test::TestSurface dst(8, 6, 24, 1), src(8, 6, 24, 2);
+                 qxtest::TestSurface dst(8, 6, 24, 1), src(8, 6, 24, 2);
                  const std::vector<uint8_t> before = dst.Snapshot();
                  for (const POINT& size : {POINT{0, 6}, POINT{8, 0}, POINT{-8, 6}, POINT{8, -6},
                                            POINT{INT_MIN, 6}, POINT{8, INT_MIN}})

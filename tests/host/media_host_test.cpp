@@ -21,7 +21,7 @@ TEST(MediaDll, NothingOpenAnswersTheNotOpenValues) {
 }
 
 TEST(MediaDll, SequencerOpensAFileAnswersItsModeAndCloses) {
-  miditest::MidiFile file("qx_media_host_test.mid");
+  qxtest::MidiFile file("qx_media_host_test.mid");
   ASSERT_EQ(1, QX_PROC(mid_OpenDevice)(file.Path()));
   EXPECT_NE(0u, QX_PROC(mid_GetDeviceID)());
   EXPECT_EQ(0, QX_PROC(mid_IsPlaying)(1));

@@ -15,7 +15,7 @@ namespace {
 
 TEST(ShapesDll, EllipseFillsAFourByFourBox) {
   QX_LOCAL_PROC(ColorEllipse);
-  qx_test::TestSurface s(qx_test::Guarded(4, 4));
+  qxtest::TestSurface s(qxtest::Guarded(4, 4));
   ColorEllipse(s.get(), 0, 0, 4, 4, RGB(255, 255, 255), nullptr, 0, 0, 256);
   const char* expected[4] = {".##.", "####", "####", ".##."};
   for (int y = 0; y < 4; ++y)
@@ -32,9 +32,9 @@ TEST(ShapesDll, ParticleStepsDrawFromTheRuntimeGenerator) {
   QX_LOCAL_PROC(ptc_Create);
   QX_LOCAL_PROC(ptc_Move);
   QX_LOCAL_PROC(ptc_DeleteParticleMatters);
-  const ptcmodel::Conditions& k = ptcmodel::kConditions;
+  const qxtest::Conditions& k = qxtest::kConditions;
   ptc_SetCondition(k.driftX, k.driftY, k.accelY, k.accelX, 0);
-  for (const ptcmodel::SequenceCase& c : ptcmodel::kSequenceCases) {
+  for (const qxtest::SequenceCase& c : qxtest::kSequenceCases) {
     SCOPED_TRACE(c.name);
     ParticleMatters* set =
         c.blocks ? ptc_CreateBltPowder(c.flags, c.rebirthLimit, 0, 0, 48, 32, c.count, c.sizeStart,
@@ -46,19 +46,19 @@ TEST(ShapesDll, ParticleStepsDrawFromTheRuntimeGenerator) {
                                     c.accelScale, c.scatter, c.emitPercent, c.decayRandom,
                                     c.speedRandom, c.jitterX, c.jitterY);
     ASSERT_NE(set, nullptr);
-    ptcmodel::Model want = ptcmodel::Model::Of(*set);
-    ptcmodel::Msvcrt model{2026};
+    qxtest::Model want = qxtest::Model::Of(*set);
+    qxtest::Msvcrt model{2026};
     srand(2026);
-    for (const ptcmodel::Step& step : ptcmodel::kSteps) {
+    for (const qxtest::Step& step : qxtest::kSteps) {
       if (step.emit) {
         ptc_Create(step.elapsed, set);
         want.Emit(step.elapsed, model);
       } else {
         EXPECT_EQ(ptc_Move(step.elapsed, set), want.Move(step.elapsed, model, k));
       }
-      ptcmodel::ExpectSame(*set, want);
+      qxtest::ExpectSame(*set, want);
     }
-    ptcmodel::Msvcrt next = model;
+    qxtest::Msvcrt next = model;
     EXPECT_EQ(rand(), next.Next()) << "draws taken";
     ptc_DeleteParticleMatters(set);
   }

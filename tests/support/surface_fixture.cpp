@@ -13,7 +13,7 @@
 #include "bitmap/surface.h"
 #include "tests/support/bmp_fixture.h"
 
-namespace qx_test {
+namespace qxtest {
 
 namespace {
 
@@ -188,4 +188,4 @@ long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
   return -1;
 }
 
-}  // namespace qx_test
+}  // namespace qxtest

@@ -16,7 +16,7 @@
 
 #include "qx_utility.h"
 
-namespace qx_test {
+namespace qxtest {
 
 struct SurfaceLayout {
   int width = 0;
@@ -135,4 +135,4 @@ size_t PageSize();
 // The index of the first differing byte, or -1 (0 when the sizes differ).
 long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
 
-}  // namespace qx_test
+}  // namespace qxtest

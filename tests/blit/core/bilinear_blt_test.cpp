@@ -9,9 +9,9 @@
 
 namespace {
 
-using qx_test::FirstDifference;
-using qx_test::EitherGuard;
-using qx_test::TestSurface;
+using qxtest::FirstDifference;
+using qxtest::EitherGuard;
+using qxtest::TestSurface;
 
 struct ScaleCall {
   int x, y, w, h, sx, sy, sw, sh;

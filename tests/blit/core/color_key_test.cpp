@@ -8,10 +8,10 @@
 
 namespace {
 
-using qx_test::FirstDifference;
+using qxtest::FirstDifference;
 using qxtest::FloorDiv;
-using qx_test::EitherGuard;
-using qx_test::TestSurface;
+using qxtest::EitherGuard;
+using qxtest::TestSurface;
 
 struct KeyCall {
   int x, y, w, h, sx, sy, alpha;

@@ -9,10 +9,10 @@
 
 namespace {
 
-using qx_test::FirstDifference;
+using qxtest::FirstDifference;
 using qxtest::FloorDiv;
-using qx_test::EitherGuard;
-using qx_test::TestSurface;
+using qxtest::EitherGuard;
+using qxtest::TestSurface;
 
 enum class Fn { kKey, kKey2, kTime };
 

@@ -14,9 +14,9 @@
 
 namespace {
 
-using qx_test::FirstDifference;
-using qx_test::EitherGuard;
-using qx_test::TestSurface;
+using qxtest::FirstDifference;
+using qxtest::EitherGuard;
+using qxtest::TestSurface;
 
 // The models compute in plain doubles. On x87 that takes 53-bit precision,
 // which the tests set while they run; the library sets it for itself.

@@ -24,8 +24,8 @@
 
 namespace {
 
-using avitest::Pixels;
-using avitest::Window;
+using qxtest::Pixels;
+using qxtest::Window;
 
 // The files played: ffmpeg's compressed fixtures, and uncompressed files that
 // AVIFile writes (6 frames at 10 per second with 8-pixel bands; "long" has 30
@@ -47,7 +47,7 @@ std::string Avi(const std::string& name) {
       if (path.empty()) path = qxtest::TempPath(name + ".avi");
       return path;
     }
-  return avitest::FixturePath(name.c_str());
+  return qxtest::FixturePath(name.c_str());
 }
 
 // --- doubles ---------------------------------------------------------------
@@ -163,7 +163,7 @@ class FrameThread : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     for (const Written& w : kWritten)
-      ASSERT_TRUE(avitest::WriteAvi(Avi(w.name), w.width, w.height, w.bits, w.frames, w.rate,
+      ASSERT_TRUE(qxtest::WriteAvi(Avi(w.name), w.width, w.height, w.bits, w.frames, w.rate,
                                     w.step))
           << w.name;
   }
@@ -252,7 +252,7 @@ Pixels ReferencePaint(const char* fixture, LONG position, HWND window) {
                       reinterpret_cast<const BITMAPINFO*>(h),
                       h->biBitCount <= 8 ? DIB_PAL_COLORS : DIB_RGB_COLORS);
     ReleaseDC(window, dc);
-    out = avitest::ReadWindow(window, h->biWidth, height);
+    out = qxtest::ReadWindow(window, h->biWidth, height);
   } else {
     ADD_FAILURE() << "no frame " << position << " in " << fixture;
   }
@@ -295,7 +295,7 @@ TEST_F(FrameThread, PaintsTheDecodedFrameIntoTheWindowCorner) {
     EXPECT_EQ(got[0].use, c.use);
     EXPECT_EQ(got[0].width, 64);
     EXPECT_EQ(got[0].height, 48);
-    const Pixels shown = avitest::ReadWindow(target.hwnd(), 96, 80);
+    const Pixels shown = qxtest::ReadWindow(target.hwnd(), 96, 80);
     AVIThreadStop();
     EXPECT_TRUE(Crop(shown, 64, 48) == ReferencePaint(c.fixture, 3, reference.hwnd()));
     // Outside the frame the window keeps its own colour.
@@ -303,7 +303,7 @@ TEST_F(FrameThread, PaintsTheDecodedFrameIntoTheWindowCorner) {
     EXPECT_EQ(shown.At(10, 60), RGB(0, 0, 128));
     // In colour, the frame is the right one: frame 3's band at x 24..31.
     if (c.use == DIB_RGB_COLORS) {
-      EXPECT_EQ(avitest::BandFrame(Crop(shown, 64, 48), 8), 3);
+      EXPECT_EQ(qxtest::BandFrame(Crop(shown, 64, 48), 8), 3);
     }
   }
 }
@@ -391,8 +391,8 @@ TEST_F(FrameThread, ShowsTheFrameDueNowAndEndsAtTheStreamLength) {
   const int overrun = clockOverrun;
   Sleep(30);
   EXPECT_GT(clockOverrun, overrun);
-  Pixels last = avitest::ReadWindow(target.hwnd(), 120, 16);
-  EXPECT_EQ(avitest::BandFrame(last, 4), 29);
+  Pixels last = qxtest::ReadWindow(target.hwnd(), 120, 16);
+  EXPECT_EQ(qxtest::BandFrame(last, 4), 29);
   AVIThreadStop();
 }
 
@@ -658,8 +658,8 @@ TEST_F(FrameThread, PlayingAgainStopsTheFirstPlayback) {
   AVIThreadStop();
   EXPECT_TRUE(Ended(1));
   // The frame went into the second window: frame 0's band at x 0..7.
-  Pixels shown = avitest::ReadWindow(second.hwnd(), 64, 48);
-  EXPECT_EQ(avitest::BandFrame(shown, 8), 0);
+  Pixels shown = qxtest::ReadWindow(second.hwnd(), 64, 48);
+  EXPECT_EQ(qxtest::BandFrame(shown, 8), 0);
 }
 
 // --- no leaks -------------------------------------------------------------------
@@ -668,7 +668,7 @@ struct Counts {
   int threads, handles, heapBlocks;
 };
 Counts Count() {
-  return {avitest::ThreadCount(), avitest::HandleCount(), avitest::HeapBlocks()};
+  return {qxtest::ThreadCount(), qxtest::HandleCount(), qxtest::HeapBlocks()};
 }
 
 // Each cycle's thread has ended when its stop returns.
