@@ -7,9 +7,12 @@
 
 #include "qx_utility.h"
 #include "tests/host/host_dll.h"
+#include "tests/support/bad_arguments.h"
 #include "tests/support/avi_support.h"
 
 namespace {
+
+using qxtest::CaseFolder;
 
 // The frame thread shows the fixture's frames in turn, keeps the last one on
 // screen, stays on until stopped, and paints nothing after the stop.
@@ -68,6 +71,44 @@ TEST(AviHost, MciOpensSeeksAndClosesAFile) {
   EXPECT_EQ(close(parent.hwnd()), TRUE);
   EXPECT_FALSE(IsWindow(video));
   EXPECT_EQ(close(parent.hwnd()), FALSE);
+}
+
+
+// ---- Bad arguments ----
+
+TEST(BadArguments, Avi) {
+  ASSERT_NE(qxhost::Dll(), nullptr);
+  qxtest::RunBadArguments({
+      {"mci_AVIOpenFile, mci_AVICloseFile: null and missing names, null and invalid windows",
+          [](const CaseFolder& f) {
+            EXPECT_EQ(QX_PROC(mci_AVIOpenFile)(nullptr, f.Missing().c_str(), 0, 0, MCI_FORMAT_FRAMES),
+                      0);
+            EXPECT_EQ(QX_PROC(mci_AVIOpenFile)(qxtest::kBadWindow, f.Missing().c_str(), -5, -5, 0), 0);
+            QX_PROC(mci_AVIOpenFile)(nullptr, nullptr, 0, 0, MCI_FORMAT_FRAMES);
+            QX_PROC(mci_AVICloseFile)(nullptr);
+            EXPECT_EQ(QX_PROC(mci_AVICloseFile)(nullptr), 0);
+            EXPECT_EQ(QX_PROC(mci_AVICloseFile)(qxtest::kBadWindow), 0);
+          }},
+      {"mci_AVIPlay, mci_AVIPlayArea, mci_AVIsPlay, mci_AVIStep: bad windows and counts, nothing open",
+          [](const CaseFolder&) {
+            QX_PROC(mci_AVIPlay)(nullptr, 0, 0);
+            QX_PROC(mci_AVIPlay)(qxtest::kBadWindow, 0, 1);
+            QX_PROC(mci_AVIPlayArea)(nullptr, 0, 0, 0, 0);
+            QX_PROC(mci_AVIPlayArea)(qxtest::kBadWindow, 5, 0, 0, 1);
+            EXPECT_EQ(QX_PROC(mci_AVIsPlay)(nullptr), 0);
+            EXPECT_EQ(QX_PROC(mci_AVIsPlay)(qxtest::kBadWindow), 0);
+            EXPECT_EQ(QX_PROC(mci_AVIStep)(0, 0), 0u);
+            EXPECT_EQ(QX_PROC(mci_AVIStep)(0, 0xFFFFFFFFu), 0u);
+            QX_PROC(mci_AVIStop)();
+          }},
+      {"AVIThreadPlayFile: null and missing names, null and invalid windows", [](const CaseFolder& f) {
+        EXPECT_EQ(QX_PROC(AVIThreadPlayFile)(nullptr, nullptr), 1);
+        QX_PROC(AVIThreadStop)();
+        EXPECT_EQ(QX_PROC(AVIThreadPlayFile)(qxtest::kBadWindow, f.Missing().c_str()), 1);
+        QX_PROC(AVIThreadStop)();
+        EXPECT_EQ(QX_PROC(AVIThreadIsPlay)(), 0);
+      }},
+  });
 }
 
 }  // namespace
