@@ -18,7 +18,7 @@
 #include "tests/support/model_math.h"
 #include "tests/support/surface_fixture.h"
 
-namespace blendtest {
+namespace qxtest {
 
 // ---- Formulas ------------------------------------------------------------
 
@@ -443,4 +443,4 @@ inline void MaskTimeDifferential(const Api& api, uint32_t seed, int runs) {
   EXPECT_GT(drawn, runs / 4) << "too few runs drew anything: " << drawn;
 }
 
-}  // namespace blendtest
+}  // namespace qxtest
