@@ -1,7 +1,7 @@
-# Warnings are errors on both builds.
+# Warnings are errors on both builds. -Wextra's missing-field-initializers stays
+# on: a platform table (platform/*.cpp) that leaves an entry out fails the build.
 function(qx_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter
-                         -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
 endfunction()
 
 # Library code raises no exceptions and needs no RTTI; MMX intrinsics are allowed

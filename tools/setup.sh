@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake make g++ clang libclang-rt-14-dev python3 g++-mingw-w64-i686 mingw-w64-tools googletest libbenchmark-dev
           libpixman-1-dev wine wine32:i386 xvfb fonts-vlgothic
-          sox ffmpeg pulseaudio llvm lld libstb-dev
+          sox ffmpeg pulseaudio llvm lld libstb-dev clang-format shellcheck
           doxygen chromium
           fp-compiler fp-utils fpc-source-3.2.2
           libxrandr2:i386 libxrender1:i386 libxi6:i386 libxcursor1:i386 libxinerama1:i386

@@ -26,17 +26,17 @@ inline const bool kAttached = (qx::OnProcessAttach(), true);
 // usable wherever a DibSurface is; it releases its blocks itself.
 struct Surface : DibSurface {
   Surface() : DibSurface{} {}
-  std::unique_ptr<qx_test::TestSurface> owner;
+  std::unique_ptr<qxtest::TestSurface> owner;
 };
 
 // Fills a surface with seeded bytes (the colour table from its first pixels).
 inline void MakeSurface(Surface* s, int width, int height, int bitCount, unsigned seed) {
-  qx_test::SurfaceLayout layout;
+  qxtest::SurfaceLayout layout;
   layout.width = width;
   layout.height = height;
   layout.bitCount = bitCount;
   layout.paletteColors = bitCount == 8 ? 256 : 0;
-  s->owner = std::make_unique<qx_test::TestSurface>(layout);
+  s->owner = std::make_unique<qxtest::TestSurface>(layout);
   unsigned v = seed;
   BYTE* pixels = s->owner->Bytes();
   for (size_t i = 0; i < s->owner->Size(); ++i)

@@ -7,9 +7,12 @@
 
 #include "qx_utility.h"
 #include "tests/host/host_dll.h"
-#include "tests/media/win32/avi_support.h"
+#include "tests/support/bad_arguments.h"
+#include "tests/support/avi_support.h"
 
 namespace {
+
+using qxtest::CaseFolder;
 
 // The frame thread shows the fixture's frames in turn, keeps the last one on
 // screen, stays on until stopped, and paints nothing after the stop.
@@ -18,15 +21,15 @@ TEST(AviHost, FrameThreadPlaysAFileIntoAWindow) {
   auto isPlay = QX_PROC(AVIThreadIsPlay);
   auto stop = QX_PROC(AVIThreadStop);
   ASSERT_TRUE(play && isPlay && stop);
-  avitest::Window window(60, 60, 96, 80);
-  ASSERT_EQ(play(window.hwnd(), avitest::FixturePath("cinepak").c_str()), 1);
+  qxtest::Window window(60, 60, 96, 80);
+  ASSERT_EQ(play(window.hwnd(), qxtest::FixturePath("cinepak").c_str()), 1);
   EXPECT_EQ(isPlay(), 1);
   // Frames seen on screen in the 1.5 s after the start, in order.
   int last = -1, seen = 0;
   bool ordered = true;
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < 1500) {
-    const int frame = avitest::BandFrame(avitest::ReadWindow(window.hwnd(), 64, 48), 8);
+    const int frame = qxtest::BandFrame(qxtest::ReadWindow(window.hwnd(), 64, 48), 8);
     if (frame >= 0 && frame != last) {
       ordered = ordered && frame > last;
       last = frame;
@@ -43,7 +46,7 @@ TEST(AviHost, FrameThreadPlaysAFileIntoAWindow) {
   stop();  // a second stop does nothing
   window.Clear(RGB(0, 0, 0));
   Sleep(50);
-  EXPECT_EQ(avitest::BandFrame(avitest::ReadWindow(window.hwnd(), 64, 48), 8), -1);
+  EXPECT_EQ(qxtest::BandFrame(qxtest::ReadWindow(window.hwnd(), 64, 48), 8), -1);
 }
 
 TEST(AviHost, MciOpensSeeksAndClosesAFile) {
@@ -53,8 +56,8 @@ TEST(AviHost, MciOpensSeeksAndClosesAFile) {
   auto pause = QX_PROC(mci_AVIPause);
   auto close = QX_PROC(mci_AVICloseFile);
   ASSERT_TRUE(open && seek && getId && pause && close);
-  avitest::Window parent(60, 60, 200, 150);
-  ASSERT_EQ(open(parent.hwnd(), avitest::FixturePath("pal8").c_str(), 16, 32, MCI_FORMAT_FRAMES),
+  qxtest::Window parent(60, 60, 200, 150);
+  ASSERT_EQ(open(parent.hwnd(), qxtest::FixturePath("pal8").c_str(), 16, 32, MCI_FORMAT_FRAMES),
             1);
   EXPECT_NE(getId(), 0u);
   EXPECT_EQ(pause(), -1);  // nothing played
@@ -63,11 +66,49 @@ TEST(AviHost, MciOpensSeeksAndClosesAFile) {
   HWND video = ChildWindowFromPointEx(parent.hwnd(), inside, CWP_SKIPINVISIBLE);
   ASSERT_NE(video, parent.hwnd());
   InvalidateRect(video, nullptr, FALSE);
-  avitest::Pump(60);
-  EXPECT_EQ(avitest::BandFrame(avitest::ReadWindow(video, 64, 48), 8), 2);
+  qxtest::Pump(60);
+  EXPECT_EQ(qxtest::BandFrame(qxtest::ReadWindow(video, 64, 48), 8), 2);
   EXPECT_EQ(close(parent.hwnd()), TRUE);
   EXPECT_FALSE(IsWindow(video));
   EXPECT_EQ(close(parent.hwnd()), FALSE);
+}
+
+
+// ---- Bad arguments ----
+
+TEST(BadArguments, Avi) {
+  ASSERT_NE(qxhost::Dll(), nullptr);
+  qxtest::RunBadArguments({
+      {"mci_AVIOpenFile, mci_AVICloseFile: null and missing names, null and invalid windows",
+          [](const CaseFolder& f) {
+            EXPECT_EQ(QX_PROC(mci_AVIOpenFile)(nullptr, f.Missing().c_str(), 0, 0, MCI_FORMAT_FRAMES),
+                      0);
+            EXPECT_EQ(QX_PROC(mci_AVIOpenFile)(qxtest::kBadWindow, f.Missing().c_str(), -5, -5, 0), 0);
+            QX_PROC(mci_AVIOpenFile)(nullptr, nullptr, 0, 0, MCI_FORMAT_FRAMES);
+            QX_PROC(mci_AVICloseFile)(nullptr);
+            EXPECT_EQ(QX_PROC(mci_AVICloseFile)(nullptr), 0);
+            EXPECT_EQ(QX_PROC(mci_AVICloseFile)(qxtest::kBadWindow), 0);
+          }},
+      {"mci_AVIPlay, mci_AVIPlayArea, mci_AVIsPlay, mci_AVIStep: bad windows and counts, nothing open",
+          [](const CaseFolder&) {
+            QX_PROC(mci_AVIPlay)(nullptr, 0, 0);
+            QX_PROC(mci_AVIPlay)(qxtest::kBadWindow, 0, 1);
+            QX_PROC(mci_AVIPlayArea)(nullptr, 0, 0, 0, 0);
+            QX_PROC(mci_AVIPlayArea)(qxtest::kBadWindow, 5, 0, 0, 1);
+            EXPECT_EQ(QX_PROC(mci_AVIsPlay)(nullptr), 0);
+            EXPECT_EQ(QX_PROC(mci_AVIsPlay)(qxtest::kBadWindow), 0);
+            EXPECT_EQ(QX_PROC(mci_AVIStep)(0, 0), 0u);
+            EXPECT_EQ(QX_PROC(mci_AVIStep)(0, 0xFFFFFFFFu), 0u);
+            QX_PROC(mci_AVIStop)();
+          }},
+      {"AVIThreadPlayFile: null and missing names, null and invalid windows", [](const CaseFolder& f) {
+        EXPECT_EQ(QX_PROC(AVIThreadPlayFile)(nullptr, nullptr), 1);
+        QX_PROC(AVIThreadStop)();
+        EXPECT_EQ(QX_PROC(AVIThreadPlayFile)(qxtest::kBadWindow, f.Missing().c_str()), 1);
+        QX_PROC(AVIThreadStop)();
+        EXPECT_EQ(QX_PROC(AVIThreadIsPlay)(), 0);
+      }},
+  });
 }
 
 }  // namespace

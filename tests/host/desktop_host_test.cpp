@@ -9,8 +9,11 @@
 
 #include "qx_utility.h"
 #include "tests/host/host_dll.h"
+#include "tests/support/bad_arguments.h"
 
 namespace {
+
+using qxtest::CaseFolder;
 
 std::string Cp932(const wchar_t* text) {
   char a[256];
@@ -117,6 +120,102 @@ TEST(DesktopHost, EditsAnImeTextRecord) {
   back(&r);
   EXPECT_EQ(r.resultLength, 0);
   EXPECT_NE(QX_PROC(imm_GetCompositionString), nullptr);
+}
+
+
+// ---- Bad arguments ----
+
+// Each code-page copy refuses a null side or a count of 0 or below but -1.
+template <class D, class S>
+void CopyRefusals(void(QX_API* copy)(D*, const S*, int), const S* text) {
+  D dst[8];
+  memset(dst, 0x5A, sizeof dst);
+  const std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(dst),
+                                    reinterpret_cast<uint8_t*>(dst) + sizeof dst);
+  copy(nullptr, text, 4);
+  copy(nullptr, text, -1);
+  copy(dst, nullptr, 4);
+  copy(dst, nullptr, -1);
+  copy(dst, text, 0);
+  copy(dst, text, -2);
+  copy(dst, text, INT_MIN);
+  EXPECT_EQ(memcmp(dst, before.data(), sizeof dst), 0) << "a refused copy wrote";
+}
+
+TEST(BadArguments, Desktop) {
+  ASSERT_NE(qxhost::Dll(), nullptr);
+  qxtest::RunBadArguments({
+      {"SearchModeIndex: null mode", [](const CaseFolder&) {
+        EXPECT_EQ(QX_PROC(SearchModeIndex)(nullptr), -1);
+      }},
+      {"CreateDisplayModeMenu2: null filter", [](const CaseFolder&) {
+        HMENU menu = QX_PROC(CreateDisplayModeMenu2)(100, nullptr);
+        if (menu != nullptr) DestroyMenu(menu);
+      }},
+      {"ChangeResolution, RestoreResolution: null and invalid owners, indices outside",
+          [](const CaseFolder&) {
+            for (HWND owner : {HWND{}, qxtest::kBadWindow}) {
+              for (int index : {-1, INT_MIN, 9999}) EXPECT_EQ(QX_PROC(ChangeResolution)(owner, index), 0);
+              EXPECT_EQ(QX_PROC(RestoreResolution)(owner), 0);
+            }
+          }},
+      {"CenteringWindow, CenteringWindowClient: null and invalid windows", [](const CaseFolder&) {
+        for (HWND window : {HWND{}, qxtest::kBadWindow}) {
+          QX_PROC(CenteringWindow)(window, 0);
+          QX_PROC(CenteringWindowClient)(window, 0);
+        }
+      }},
+      {"ScanDriveForVolumeLabel*: null labels, reversed ranges", [](const CaseFolder&) {
+        QX_PROC(ScanDriveForVolumeLabel)(nullptr);
+        QX_PROC(ScanDriveForVolumeLabel2)(nullptr, 'a', 'z');
+        QX_PROC(ScanDriveForVolumeLabel3)(nullptr, 'a', 'z', DRIVE_FIXED);
+        EXPECT_EQ(QX_PROC(ScanDriveForVolumeLabel2)("x", 'z', 'a'), 0);
+        EXPECT_EQ(QX_PROC(ScanDriveForVolumeLabel3)(nullptr, 'z', 'a', DRIVE_FIXED), 0);
+      }},
+      {"EnumFaces: null and invalid DCs", [](const CaseFolder&) {
+        QX_PROC(EnumFaces)(nullptr, DEFAULT_CHARSET, nullptr);
+        QX_PROC(EnumFaces)(qxtest::kBadDC, DEFAULT_CHARSET, nullptr);
+      }},
+      {"SetFontParam: null face name and font", [](const CaseFolder&) {
+        LOGFONTA font;
+        memset(&font, 'X', sizeof font);
+        QX_PROC(SetFontParam)(12, FW_NORMAL, nullptr, &font);
+        EXPECT_EQ(font.lfFaceName[0], '\0');
+        QX_PROC(SetFontParam)(12, FW_NORMAL, "Face", nullptr);
+        QX_PROC(SetFontParam)(-12, -1, nullptr, nullptr);
+      }},
+      {"GetFaceName: indices outside the table", [](const CaseFolder&) {
+        for (int index : {-1, 128, INT_MIN, INT_MAX})
+          EXPECT_EQ(QX_PROC(GetFaceName)(index), nullptr) << index;
+      }},
+      {"imm_*: null records and strings, invalid context, negative capacity", [](const CaseFolder&) {
+        QX_PROC(imm_InitCompositionString)(nullptr, "a", "b", 10, 1);
+        QX_PROC(imm_AddChar)('a', nullptr);
+        QX_PROC(imm_BackSpace)(nullptr);
+        QX_PROC(imm_GetCompositionString)(nullptr, GCS_RESULTSTR, nullptr);
+        static ImeTextRecord record;
+        QX_PROC(imm_InitCompositionString)(&record, nullptr, nullptr, 0, 1);
+        for (HIMC context : {HIMC{}, reinterpret_cast<HIMC>(qxtest::kBadHandle)})
+          QX_PROC(imm_GetCompositionString)(context, GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_COMPREADSTR,
+                                            &record);
+        for (int capacity : {-1, INT_MIN, INT_MAX}) {
+          QX_PROC(imm_InitCompositionString)(&record, "ab", "cd", capacity, 1);
+          QX_PROC(imm_AddChar)('x', &record);
+          QX_PROC(imm_BackSpace)(&record);
+          QX_PROC(imm_BackSpace)(&record);
+          QX_PROC(imm_BackSpace)(&record);
+        }
+      }},
+      {"code_*: null sides, zero and negative counts", [](const CaseFolder&) {
+        const WCHAR wide[] = L"ab";
+        CopyRefusals(QX_PROC(code_AnsiToWide), "ab");
+        CopyRefusals(QX_PROC(code_GenericToWide), "ab");
+        CopyRefusals(QX_PROC(code_WideToAnsi), wide);
+        CopyRefusals(QX_PROC(code_WideToGeneric), wide);
+        CopyRefusals(QX_PROC(code_GenericToAnsi), "ab");
+        CopyRefusals(QX_PROC(code_AnsiToGeneric), "ab");
+      }},
+  });
 }
 
 }  // namespace

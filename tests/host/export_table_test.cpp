@@ -1,10 +1,12 @@
 // The export table of the built DLL, read from its own export directory,
-// against frame/qx_utility.def: every entry on its ordinal, reserved ordinals
-// and ordinal 143 empty, nothing else exported, and the cdecl convention the
-// host calls with.
+// against frame/qx_utility.def: every entry on its ordinal, reserved and
+// empty ordinals without code, nothing else exported, and the cdecl convention
+// the host calls with. Every count comes from the file.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -34,40 +36,59 @@ bool ParseRow(const std::string& line, Row* row) {
   return true;
 }
 
-std::vector<Row> DefRows() {
+// The table as the file states it: its rows, the ordinals it leaves empty
+// (";   (ordinal N stays empty)") and the highest ordinal of either.
+struct DefTable {
+  std::vector<Row> rows;
+  std::set<int> empty;
+  int last = 0;
+};
+
+DefTable ReadDef() {
   static const char kDef[] =
 #include "qx_export_table.inc"
       ;
-  std::vector<Row> rows;
+  DefTable def;
   std::istringstream in(kDef);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const size_t semicolon = line.find(';');
     Row row;
+    int empty = 0;
     if (ParseRow(line.substr(0, semicolon), &row)) {
       row.built = true;
-      rows.push_back(row);
+      def.rows.push_back(row);
     } else if (semicolon != std::string::npos && ParseRow(line.substr(semicolon + 1), &row)) {
       row.built = false;
-      rows.push_back(row);
+      def.rows.push_back(row);
+    } else if (semicolon != std::string::npos &&
+               sscanf(line.c_str() + semicolon + 1, " (ordinal %d stays empty)", &empty) == 1) {
+      def.empty.insert(empty);
+      def.last = std::max(def.last, empty);
+      continue;
+    } else {
+      continue;
     }
+    def.last = std::max(def.last, row.ordinal);
   }
-  return rows;
+  return def;
 }
 
-// The table file itself: every ordinal but 143 once, every name once.
+// The table file itself: every ordinal from 1 to the last either once in a
+// row or empty, every name once.
 TEST(ExportTable, DefinitionFileListsEveryOrdinalOnce) {
-  const std::vector<Row> rows = DefRows();
+  const DefTable def = ReadDef();
+  ASSERT_FALSE(def.rows.empty());
   std::map<int, int> perOrdinal;
   std::set<std::string> names;
-  for (const Row& r : rows) {
+  for (const Row& r : def.rows) {
     ++perOrdinal[r.ordinal];
     EXPECT_TRUE(names.insert(r.name).second) << "twice: " << r.name;
   }
-  for (int ordinal = 1; ordinal <= 153; ++ordinal)
-    EXPECT_EQ(perOrdinal[ordinal], ordinal == 143 ? 0 : 1) << "ordinal " << ordinal;
-  EXPECT_EQ(rows.size(), 152u);
+  for (int ordinal = 1; ordinal <= def.last; ++ordinal)
+    EXPECT_EQ(perOrdinal[ordinal], def.empty.count(ordinal) ? 0 : 1) << "ordinal " << ordinal;
+  EXPECT_EQ(def.rows.size() + def.empty.size(), static_cast<size_t>(def.last));
 }
 
 const IMAGE_EXPORT_DIRECTORY* ExportDirectory(HMODULE dll) {
@@ -83,15 +104,16 @@ TEST(ExportTable, NamesSitOnTheirOrdinalsAndNothingElseIsExported) {
   const BYTE* base = reinterpret_cast<const BYTE*>(dll);
   const IMAGE_EXPORT_DIRECTORY* dir = ExportDirectory(dll);
   EXPECT_STREQ(reinterpret_cast<const char*>(base + dir->Name), "qx_utility.dll");
+  const DefTable def = ReadDef();
   EXPECT_EQ(dir->Base, 1u);
-  EXPECT_EQ(dir->NumberOfFunctions, 153u);
+  ASSERT_EQ(dir->NumberOfFunctions, static_cast<DWORD>(def.last));
   const DWORD* functions = reinterpret_cast<const DWORD*>(base + dir->AddressOfFunctions);
   const DWORD* names = reinterpret_cast<const DWORD*>(base + dir->AddressOfNames);
   const WORD* nameOrdinals = reinterpret_cast<const WORD*>(base + dir->AddressOfNameOrdinals);
 
   std::map<std::string, Row> table;
-  for (const Row& r : DefRows()) table[r.name] = r;
-  ASSERT_EQ(table.size(), 152u);
+  for (const Row& r : def.rows) table[r.name] = r;
+  ASSERT_EQ(table.size(), def.rows.size());
 
   std::map<int, int> namesPerOrdinal;
   for (DWORD i = 0; i < dir->NumberOfNames; ++i) {
@@ -114,7 +136,8 @@ TEST(ExportTable, NamesSitOnTheirOrdinalsAndNothingElseIsExported) {
       EXPECT_EQ(functions[row.ordinal - 1], 0u) << "reserved ordinal " << row.ordinal;
     }
   }
-  EXPECT_EQ(functions[143 - 1], 0u) << "ordinal 143 stays empty";
+  for (int ordinal : def.empty)
+    EXPECT_EQ(functions[ordinal - 1], 0u) << "ordinal " << ordinal << " stays empty";
   for (DWORD i = 0; i < dir->NumberOfFunctions; ++i) {
     const int ordinal = static_cast<int>(i + dir->Base);
     if (functions[i] != 0) {
@@ -126,7 +149,8 @@ TEST(ExportTable, NamesSitOnTheirOrdinalsAndNothingElseIsExported) {
   FARPROC ansiToGeneric = GetProcAddress(dll, "code_AnsiToGeneric");
   EXPECT_EQ(genericToAnsi == nullptr, ansiToGeneric == nullptr);
   if (genericToAnsi != nullptr) {
-    EXPECT_EQ(functions[105 - 1], functions[107 - 1]);
+    EXPECT_EQ(functions[table["code_GenericToAnsi"].ordinal - 1],
+              functions[table["code_AnsiToGeneric"].ordinal - 1]);
   }
 }
 

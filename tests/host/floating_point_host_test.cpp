@@ -167,7 +167,7 @@ std::vector<float> WideKnots() {
 
 void Revise(Run& r, double hue, double saturation) {
   QX_LOCAL_PROC(ReviseHSB);
-  qx_test::TestSurface s(16, 8, 24, 3);
+  qxtest::TestSurface s(16, 8, 24, 3);
   r.Call("ReviseHSB", [&] { ReviseHSB(s.get(), 0, 0, 16, 8, hue, saturation, 0.0, 0); });
   r.Call("ReviseHSB absolute",
          [&] { ReviseHSB(s.get(), 1, 1, 7, 5, hue, saturation, 1e30, 1); });
@@ -176,7 +176,7 @@ void Revise(Run& r, double hue, double saturation) {
 
 void Scale(Run& r, int dstW, int dstH, int srcW, int srcH) {
   QX_LOCAL_PROC(BilinearBlt);
-  qx_test::TestSurface dst(dstW, dstH, 24, 1), src(srcW, srcH, 24, 2);
+  qxtest::TestSurface dst(dstW, dstH, 24, 1), src(srcW, srcH, 24, 2);
   r.Call("BilinearBlt",
          [&] { BilinearBlt(dst.get(), 0, 0, dstW, dstH, src.get(), 0, 0, srcW, srcH); });
   r.KeepHash(dst.Bytes(), dst.Size());
@@ -185,7 +185,7 @@ void Scale(Run& r, int dstW, int dstH, int srcW, int srcH) {
 void Ellipses(Run& r, int x, int y, int w, int h) {
   QX_LOCAL_PROC(ColorEllipse);
   QX_LOCAL_PROC(ImageEllipse);
-  qx_test::TestSurface dst(64, 48, 24, 1), src(64, 48, 24, 2), mask(64, 48, 24, 3);
+  qxtest::TestSurface dst(64, 48, 24, 1), src(64, 48, 24, 2), mask(64, 48, 24, 3);
   r.Call("ColorEllipse",
          [&] { ColorEllipse(dst.get(), x, y, w, h, RGB(200, 30, 90), nullptr, 0, 0, 256); });
   r.Call("ColorEllipse masked",
@@ -219,7 +219,7 @@ void Particles(Run& r, const Powder& p, double drift, double accel) {
                            p.scatter, 100, 3, 5, p.jitter, p.jitter);
   });
   ASSERT_NE(set, nullptr);
-  qx_test::TestSurface dst(64, 48, 24, 1), src(64, 48, 24, 2);
+  qxtest::TestSurface dst(64, 48, 24, 1), src(64, 48, 24, 2);
   for (unsigned step = 0; step < 4; ++step) {
     int moved = 0;
     r.Call("ptc_Create", [&] { ptc_Create(16, set); });
@@ -251,7 +251,7 @@ void Blocks(Run& r, int right, int bottom, int half, double direction) {
   r.Keep(set != nullptr);
   if (set == nullptr) return;
   r.Keep(set->count);
-  qx_test::TestSurface dst(64, 48, 24, 1), src(64, 48, 24, 2), blocks(64, 48, 24, 3);
+  qxtest::TestSurface dst(64, 48, 24, 1), src(64, 48, 24, 2), blocks(64, 48, 24, 3);
   r.Call("ptc_ImageEraseParticle", [&] {
     ptc_ImageEraseParticle(30, set, dst.get(), src.get(), nullptr, blocks.get());
   });

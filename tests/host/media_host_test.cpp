@@ -6,9 +6,12 @@
 
 #include "qx_utility.h"
 #include "tests/host/host_dll.h"
-#include "tests/media/win32/midi_file.h"
+#include "tests/support/bad_arguments.h"
+#include "tests/support/midi_file.h"
 
 namespace {
+
+using qxtest::CaseFolder;
 
 TEST(MediaDll, NothingOpenAnswersTheNotOpenValues) {
   EXPECT_EQ(-1, QX_PROC(mid_Pause)());
@@ -21,7 +24,7 @@ TEST(MediaDll, NothingOpenAnswersTheNotOpenValues) {
 }
 
 TEST(MediaDll, SequencerOpensAFileAnswersItsModeAndCloses) {
-  miditest::MidiFile file("qx_media_host_test.mid");
+  qxtest::MidiFile file("qx_media_host_test.mid");
   ASSERT_EQ(1, QX_PROC(mid_OpenDevice)(file.Path()));
   EXPECT_NE(0u, QX_PROC(mid_GetDeviceID)());
   EXPECT_EQ(0, QX_PROC(mid_IsPlaying)(1));
@@ -57,6 +60,37 @@ TEST(MediaDll, PortMenuStartsWithTheMapperAndASeparator) {
 TEST(MediaDll, CdOpenRefusesWithoutADrive) {
   EXPECT_EQ(0, QX_PROC(cd_OpenDevice)(0));
   EXPECT_EQ(0u, QX_PROC(cd_GetDeviceID)());
+}
+
+
+// ---- Bad arguments ----
+
+TEST(BadArguments, MidiAndCd) {
+  ASSERT_NE(qxhost::Dll(), nullptr);
+  qxtest::RunBadArguments({
+      {"mid_OpenDevice, mid_Play: null and missing names, null and invalid windows",
+          [](const CaseFolder& f) {
+            EXPECT_EQ(QX_PROC(mid_OpenDevice)(nullptr), 0);
+            QX_PROC(mid_CloseDevice)();
+            QX_PROC(mid_OpenDevice)("");
+            QX_PROC(mid_CloseDevice)();
+            EXPECT_EQ(QX_PROC(mid_OpenDevice)(f.Missing().c_str()), 0);
+            EXPECT_EQ(QX_PROC(mid_Play)(nullptr), 0);
+            EXPECT_EQ(QX_PROC(mid_Play)(qxtest::kBadWindow), 0);
+            QX_PROC(mid_CloseDevice)();
+          }},
+      {"cd_*: null buffers and outputs, null and invalid windows, nothing open", [](const CaseFolder&) {
+        char buffer[8] = {};
+        EXPECT_EQ(QX_PROC(cd_GetDiscID)(nullptr, 16), 0);
+        EXPECT_EQ(QX_PROC(cd_GetDiscID)(buffer, 0), 0);
+        EXPECT_EQ(QX_PROC(cd_GetLength)(1, nullptr, nullptr), 0);
+        EXPECT_EQ(QX_PROC(cd_GetLength)(-1, nullptr, nullptr), 0);
+        EXPECT_EQ(QX_PROC(cd_GetPosition)(nullptr, nullptr, nullptr), 0);
+        EXPECT_EQ(QX_PROC(cd_Play)(nullptr, 1, 0, 0), 0);
+        EXPECT_EQ(QX_PROC(cd_Play)(qxtest::kBadWindow, -1, -1, -1), 0);
+        EXPECT_EQ(QX_PROC(cd_PlayEx)(qxtest::kBadWindow, 0, 0), 0);
+      }},
+  });
 }
 
 }  // namespace

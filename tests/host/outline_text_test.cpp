@@ -10,8 +10,11 @@
 
 #include "qx_utility.h"
 #include "tests/host/host_dll.h"
+#include "tests/support/bad_arguments.h"
 
 namespace {
+
+using qxtest::CaseFolder;
 
 class TextHost : public testing::Test {
  protected:
@@ -190,6 +193,63 @@ TEST_F(TextHost, OutlineBltOfRealGlyphs) {
   EXPECT_EQ(outlineBlt_(&none, 2, 2, 'A', GGO_GRAY8_BITMAP, &tm), static_cast<int>(GDI_ERROR));
   const RECT rect = {0, 0, 40, 30};
   EXPECT_EQ(drawText_(&none, kText, -1, &rect, DT_WORDBREAK), 0);
+}
+
+
+// ---- Bad arguments ----
+
+// A 24-bit DIB section of the DLL's own, released when the scope ends.
+struct Section {
+  DibSurface s{};
+  Section(int w = 16, int h = 16) { QX_PROC(BufferDIBSection)(nullptr, w, h, 24, nullptr, &s); }
+  ~Section() { QX_PROC(DeleteBitmapData)(&s); }
+};
+
+TEST(BadArguments, Text) {
+  ASSERT_NE(qxhost::Dll(), nullptr);
+  qxtest::RunBadArguments({
+      {"OutlineBlt: null record and metrics, no or invalid DC", [](const CaseFolder&) {
+        TEXTMETRICA tm{};
+        tm.tmAscent = 12;
+        DibSurface empty{};
+        EXPECT_EQ(QX_PROC(OutlineBlt)(&empty, 0, 0, 'A', GGO_BITMAP, &tm), GDI_ERROR);
+        DibSurface bad{};
+        bad.dc = qxtest::kBadDC;
+        EXPECT_EQ(QX_PROC(OutlineBlt)(&bad, 0, 0, 'A', GGO_BITMAP, &tm), GDI_ERROR);
+        QX_PROC(OutlineBlt)(nullptr, 0, 0, 'A', GGO_BITMAP, &tm);
+        QX_PROC(OutlineBlt)(nullptr, 0, 0, 'A', GGO_BITMAP, nullptr);
+        Section s;
+        QX_PROC(OutlineBlt)(&s.s, 0, 0, 'A', GGO_BITMAP, nullptr);
+        QX_PROC(OutlineBlt)(&s.s, 0, 0, 'A', GGO_GRAY8_BITMAP, nullptr);
+      }},
+      {"DrawOutlineText: null text, record and rect, bad lengths and rects", [](const CaseFolder&) {
+        const RECT rect{0, 0, 16, 16};
+        Section s;
+        DibSurface empty{};
+        EXPECT_EQ(QX_PROC(DrawOutlineText)(&s.s, "ab", -1, nullptr, 0), 0);
+        EXPECT_EQ(QX_PROC(DrawOutlineText)(&empty, "ab", -1, &rect, 0), 0);
+        QX_PROC(DrawOutlineText)(nullptr, "ab", -1, &rect, 0);
+        for (int length : {-1, 0, 5, -7}) {
+          QX_PROC(DrawOutlineText)(&s.s, nullptr, length, &rect, DT_WORDBREAK);
+          QX_PROC(DrawOutlineText)(&s.s, "ab\ncd", length == 5 ? 2 : length, &rect, DT_WORDBREAK);
+        }
+        for (const RECT& r : {RECT{0, 0, 0, 0}, RECT{0, 0, -5, 16}, RECT{10, 10, 0, 0}}) {
+          QX_PROC(DrawOutlineText)(&s.s, "abc def", -1, &r, DT_WORDBREAK);
+          QX_PROC(DrawOutlineText)(&s.s, "abc def", -1, &r, 0);
+        }
+      }},
+      {"DrawOutlineText2: null text, record and rect, negative spacing", [](const CaseFolder&) {
+        const RECT rect{0, 0, 16, 16};
+        Section s;
+        EXPECT_EQ(QX_PROC(DrawOutlineText2)(&s.s, "ab", -1, nullptr, 0, 1, 1), 0);
+        QX_PROC(DrawOutlineText2)(nullptr, "ab", -1, &rect, 0, 1, 1);
+        QX_PROC(DrawOutlineText2)(&s.s, nullptr, -1, &rect, DT_WORDBREAK, 1, 1);
+        for (const RECT& r : {rect, RECT{0, 0, 0, 0}, RECT{0, 0, -5, 16}}) {
+          QX_PROC(DrawOutlineText2)(&s.s, "ab\ncd ef", -1, &r, DT_WORDBREAK, -100, -100);
+          QX_PROC(DrawOutlineText2)(&s.s, "ab\ncd ef", -1, &r, DT_WORDBREAK, INT_MIN, INT_MIN);
+        }
+      }},
+  });
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ uint32_t High(double v) {
 }
 
 TEST(RowTables, ExportsRunWithAStackAlignedToFourBytes) {
-  qx_test::TestSurface dst(97, 5, 24, 1), a(97, 5, 24, 2), b(97, 5, 24, 3), mask(97, 5, 24, 4);
+  qxtest::TestSurface dst(97, 5, 24, 1), a(97, 5, 24, 2), b(97, 5, 24, 3), mask(97, 5, 24, 4);
   for (int i = 0; i < static_cast<int>(mask.Size()); i += 7) mask.Bytes()[i] = i % 3 ? 255 : 0;
   const struct {
     const char* name;

@@ -18,7 +18,7 @@
 #include "tests/support/model_math.h"
 #include "tests/support/surface_fixture.h"
 
-namespace blendtest {
+namespace qxtest {
 
 // ---- Formulas ------------------------------------------------------------
 
@@ -60,14 +60,14 @@ inline int TimeMmxWeight(int m, int64_t time) {
 
 // A record whose info block holds exactly `colors` table entries and whose
 // pixel rows sit against a no-access page on one side or the other
-// (qx_test::EitherGuard), so any access beyond either faults or is reported.
+// (qxtest::EitherGuard), so any access beyond either faults or is reported.
 class Surface {
  public:
   Surface(int width, int height, int bitCount, std::mt19937& rng, int colors = -1)
       : width_(width),
         height_(height),
         bits_(bitCount),
-        fx_(qx_test::EitherGuard(width, height, bitCount, colors)),
+        fx_(qxtest::EitherGuard(width, height, bitCount, colors)),
         s_(*fx_.get()) {
     const int table = fx_.Colors();
     s_.info->bmiHeader.biClrUsed = static_cast<DWORD>(colors >= 0 ? colors : 0);
@@ -139,7 +139,7 @@ class Surface {
 
  private:
   int width_, height_, bits_, stride_;
-  qx_test::TestSurface fx_;
+  qxtest::TestSurface fx_;
   DibSurface& s_;
 };
 
@@ -443,4 +443,4 @@ inline void MaskTimeDifferential(const Api& api, uint32_t seed, int runs) {
   EXPECT_GT(drawn, runs / 4) << "too few runs drew anything: " << drawn;
 }
 
-}  // namespace blendtest
+}  // namespace qxtest

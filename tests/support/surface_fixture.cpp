@@ -13,7 +13,7 @@
 #include "bitmap/surface.h"
 #include "tests/support/bmp_fixture.h"
 
-namespace qx_test {
+namespace qxtest {
 
 namespace {
 
@@ -131,6 +131,16 @@ TestSurface::TestSurface(int width, int height, int bitCount, uint32_t seed)
   FillRandom(seed);
 }
 
+TestSurface::TestSurface(const SurfaceLayout& layout, uint32_t seed) : TestSurface(layout) {
+  FillRandom(seed);
+}
+
+int TestSurface::TableEntries() const {
+  if (layout_.bitCount > 8) return 0;
+  const DWORD used = surface_.info->bmiHeader.biClrUsed;
+  return used != 0 ? static_cast<int>(used) : 1 << layout_.bitCount;
+}
+
 uint8_t* TestSurface::Row(int imageY) {
   return pixels_.data() + static_cast<size_t>(layout_.height - 1 - imageY) * stride_;
 }
@@ -152,12 +162,14 @@ void TestSurface::Fill(uint8_t value) {
 
 void TestSurface::FillColor(uint8_t blue, uint8_t green, uint8_t red) {
   for (int y = 0; y < layout_.height; ++y)
-    for (int x = 0; x < layout_.width; ++x) {
-      uint8_t* p = Pixel(x, y);
-      p[0] = blue;
-      p[1] = green;
-      p[2] = red;
-    }
+    for (int x = 0; x < layout_.width; ++x) SetPixel(x, y, blue, green, red);
+}
+
+void TestSurface::SetPixel(int x, int y, uint8_t blue, uint8_t green, uint8_t red) {
+  uint8_t* p = Pixel(x, y);
+  p[0] = blue;
+  p[1] = green;
+  p[2] = red;
 }
 
 std::vector<uint8_t> TestSurface::Snapshot() const {
@@ -169,4 +181,11 @@ void TestSurface::Restore(const std::vector<uint8_t>& bytes) {
   if (!bytes.empty()) memcpy(pixels_.data(), bytes.data(), bytes.size());
 }
 
-}  // namespace qx_test
+long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return static_cast<long>(i);
+  return -1;
+}
+
+}  // namespace qxtest

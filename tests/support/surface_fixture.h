@@ -16,7 +16,7 @@
 
 #include "qx_utility.h"
 
-namespace qx_test {
+namespace qxtest {
 
 struct SurfaceLayout {
   int width = 0;
@@ -75,6 +75,8 @@ class GuardedBlock {
 class TestSurface {
  public:
   explicit TestSurface(const SurfaceLayout& layout);
+  // The layout's surface with FillRandom(seed) bytes.
+  TestSurface(const SurfaceLayout& layout, uint32_t seed);
   // A patterned surface without guards, the most common case.
   TestSurface(int width, int height, int bitCount = 24, uint32_t seed = 1);
   TestSurface(const TestSurface&) = delete;
@@ -93,6 +95,11 @@ class TestSurface {
   // Colour-table entries the info block holds.
   int Colors() const { return colors_; }
   RGBQUAD& Color(int index) { return surface_.info->bmiColors[index]; }
+  // Entries the header declares now (biClrUsed, 0 meaning the full table);
+  // none above 8 bits.
+  int TableEntries() const;
+
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
 
   // The first byte of image row y (0 = top row).
   uint8_t* Row(int imageY);
@@ -107,6 +114,8 @@ class TestSurface {
   void Fill(uint8_t value);
   // Every 24-bit pixel set to one colour, padding left alone.
   void FillColor(uint8_t blue, uint8_t green, uint8_t red);
+  // One 24-bit pixel, y from the top.
+  void SetPixel(int x, int y, uint8_t blue, uint8_t green, uint8_t red);
 
   std::vector<uint8_t> Snapshot() const;
   void Restore(const std::vector<uint8_t>& bytes);
@@ -123,4 +132,7 @@ class TestSurface {
 // The page size the guards use.
 size_t PageSize();
 
-}  // namespace qx_test
+// The index of the first differing byte, or -1 (0 when the sizes differ).
+long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+
+}  // namespace qxtest

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced with the build folder as $1: the environment every Windows program
 # of this build runs in. One Wine prefix per build folder, reused between runs.
 # QX_WINE_VERSION (win98, winxp, ...) gives the run a prefix of its own that

@@ -6,13 +6,15 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 shift
+# shellcheck source=tools/wine/env.sh
 . "$here/env.sh" "$build"
 own=0
 if ! qx_display_alive; then
   "$here/session.sh" start "$build" || exit 1
   own=1
 fi
-export DISPLAY=":$(cat "$QX_WINE_STATE/display")"
+DISPLAY=":$(cat "$QX_WINE_STATE/display")"
+export DISPLAY
 qx_wine wine "$@"
 rc=$?
 [ "$own" = 1 ] && "$here/session.sh" stop "$build"

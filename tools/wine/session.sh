@@ -7,6 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(mkdir -p "$2" && cd "$2" && pwd)
+# shellcheck source=tools/wine/env.sh
 . "$here/env.sh" "$build"
 mkdir -p "$QX_WINE_STATE"
 
@@ -66,10 +67,12 @@ stop_pulse() {
 # folder named after the prefix's device and inode; once the server is gone
 # it is ours to remove, with its parent when nothing else is left in it.
 remove_server_dir() {
-  local key dir
-  key=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX" 2>/dev/null)) || return 0
+  local id device inode key dir
+  id=$(stat -c '%d %i' "$WINEPREFIX" 2>/dev/null) || return 0
+  read -r device inode <<<"$id"
+  key=$(printf 'server-%x-%x' "$device" "$inode")
   for dir in "${TMPDIR:-/tmp}"/wine-*/"$key" "${TMPDIR:-/tmp}/.wine-$(id -u)/$key"; do
-    [ -d "$dir" ] && [ -O "$dir" ] || continue
+    if [ ! -d "$dir" ] || [ ! -O "$dir" ]; then continue; fi
     rm -rf "$dir"
     rmdir "$(dirname "$dir")" 2>/dev/null || true
   done
@@ -81,7 +84,8 @@ case "$1" in
     if qx_display_alive; then exit 0; fi
     rm -f "$QX_WINE_STATE/display" "$QX_WINE_STATE/xvfb.pid"
     start_display
-    export DISPLAY=":$(cat "$QX_WINE_STATE/display")"
+    DISPLAY=":$(cat "$QX_WINE_STATE/display")"
+    export DISPLAY
     # The prefix belongs to this build folder: a server left on it (headless
     # or on an old display) is ours to end.
     wineserver -k 2>/dev/null || true

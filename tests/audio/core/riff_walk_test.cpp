@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/riff_walk.h"
-#include "tests/audio/wave_image.h"
+#include "tests/support/wave_image.h"
 
 namespace {
 

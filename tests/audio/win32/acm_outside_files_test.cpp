@@ -13,7 +13,7 @@
 #include "platform/acm.h"
 #include "platform/override.h"
 #include "qx_utility.h"
-#include "tests/audio/wave_image.h"
+#include "tests/support/wave_image.h"
 #include "tests/audio/win32/audio_files.h"
 
 namespace {

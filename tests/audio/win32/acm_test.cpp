@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "audio/acm_drivers.h"
-#include "platform/acm.h"
 #include "platform/kernel.h"
 #include "platform/override.h"
 #include "qx_utility.h"
 #include "tests/audio/win32/audio_files.h"
+#include "tests/audio/win32/scripted_acm.h"
 
 namespace {
 
@@ -134,23 +134,10 @@ TEST(AcmDecode, SampleCountSizesEightBitSourcesWhenItFitsTheData) {
   wav_CloseWaveForFile(&ima);
 }
 
-int closeCalls = 0, unprepareCalls = 0;
-MMRESULT ACMAPI CountingClose(HACMSTREAM s, DWORD flags) {
-  ++closeCalls;
-  return ::acmStreamClose(s, flags);
-}
-MMRESULT ACMAPI CountingUnprepare(HACMSTREAM s, LPACMSTREAMHEADER h, DWORD flags) {
-  ++unprepareCalls;
-  return ::acmStreamUnprepareHeader(s, h, flags);
-}
-MMRESULT ACMAPI RefusedConvert(HACMSTREAM, LPACMSTREAMHEADER, DWORD) { return ACMERR_BUSY; }
-MMRESULT ACMAPI RefusedSize(HACMSTREAM, DWORD, LPDWORD, DWORD) { return MMSYSERR_INVALPARAM; }
-
 class AcmStreamTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(wav_OpenWaveForFile(Fixture("ima_mono.wav").c_str(), &ima_, 1), 1);
-    closeCalls = unprepareCalls = 0;
   }
   void TearDown() override {
     acm_EndDecode();
@@ -158,9 +145,7 @@ class AcmStreamTest : public testing::Test {
   }
   int Begin() { return acm_BeginDecode(ima_.format, 0, ima_.dataSize, &pcm_, &bytes_); }
 
-  ScopedOverride<decltype(qx::acm.acmStreamClose)> close_{qx::acm.acmStreamClose, &CountingClose};
-  ScopedOverride<decltype(qx::acm.acmStreamUnprepareHeader)> unprepare_{
-      qx::acm.acmStreamUnprepareHeader, &CountingUnprepare};
+  qxtest::ScriptedAcm acm_;
   WaveFile ima_ = {};
   WAVEFORMATEX pcm_ = {};
   DWORD bytes_ = 0;
@@ -168,101 +153,49 @@ class AcmStreamTest : public testing::Test {
 
 TEST_F(AcmStreamTest, EndWithNothingOpenCallsNothing) {
   EXPECT_EQ(acm_EndDecode(), 0u);
-  EXPECT_EQ(closeCalls + unprepareCalls, 0);
+  EXPECT_EQ(acm_.close.calls + acm_.unprepare.calls, 0);
   std::vector<uint8_t> out(64);
   EXPECT_EQ(acm_Decode(ima_.data, out.data()), 0);  // no begin: the prepare fails
   EXPECT_EQ(acm_EndDecode(), 0u);
-  EXPECT_EQ(closeCalls, 0);
+  EXPECT_EQ(acm_.close.calls, 0);
 }
 
 TEST_F(AcmStreamTest, SecondBeginClosesTheFirstStream) {
   ASSERT_EQ(Begin(), 1);
   ASSERT_EQ(Begin(), 1);
-  EXPECT_EQ(closeCalls, 1);
-  EXPECT_EQ(unprepareCalls, 1);  // the header was set up, so it is unprepared
+  EXPECT_EQ(acm_.close.calls, 1);
+  EXPECT_EQ(acm_.unprepare.calls, 1);  // the header was set up, so it is unprepared
   EXPECT_EQ(acm_EndDecode(), 0u);
-  EXPECT_EQ(closeCalls, 2);
+  EXPECT_EQ(acm_.close.calls, 2);
   EXPECT_EQ(acm_EndDecode(), 0u);
-  EXPECT_EQ(closeCalls, 2);
+  EXPECT_EQ(acm_.close.calls, 2);
 }
 
 TEST_F(AcmStreamTest, FailuresLeaveNothingOpen) {
-  {
-    ScopedOverride size(qx::acm.acmStreamSize, &RefusedSize);
-    EXPECT_EQ(Begin(), 0);
-    EXPECT_EQ(closeCalls, 1);
-  }
+  acm_.size.refuse = MMSYSERR_INVALPARAM;
+  EXPECT_EQ(Begin(), 0);
+  EXPECT_EQ(acm_.close.calls, 1);
+  acm_.size.refuse = MMSYSERR_NOERROR;
   // A format no driver converts: ACM refuses the suggestion, nothing opens.
   WAVEFORMATEX odd = *ima_.format;
   odd.wFormatTag = 0x7A7A;
   odd.cbSize = 0;
   EXPECT_EQ(acm_BeginDecode(&odd, 0, 1024, &pcm_, &bytes_), 0);
   EXPECT_EQ(pcm_.wFormatTag, WAVE_FORMAT_PCM);
-  EXPECT_EQ(closeCalls, 1);
-  {
-    ScopedOverride convert(qx::acm.acmStreamConvert, &RefusedConvert);
-    ASSERT_EQ(Begin(), 1);
-    std::vector<uint8_t> out(bytes_);
-    EXPECT_EQ(acm_Decode(ima_.data, out.data()), 0);
-    EXPECT_EQ(closeCalls, 2);
-    EXPECT_EQ(unprepareCalls, 1);
-  }
+  EXPECT_EQ(acm_.close.calls, 1);
+  acm_.convert.refuse = ACMERR_BUSY;
+  ASSERT_EQ(Begin(), 1);
+  std::vector<uint8_t> out(bytes_);
+  EXPECT_EQ(acm_Decode(ima_.data, out.data()), 0);
+  EXPECT_EQ(acm_.close.calls, 2);
+  EXPECT_EQ(acm_.unprepare.calls, 1);
+  acm_.convert.refuse = MMSYSERR_NOERROR;
   EXPECT_EQ(acm_EndDecode(), 0u);
-  EXPECT_EQ(closeCalls, 2);
-}
-
-// What the decode handed to ACM: the flags, the formats and the header.
-struct AcmCalls {
-  HACMDRIVER suggestDriver = reinterpret_cast<HACMDRIVER>(1);
-  DWORD suggestSize = 0, suggestFlags = 0;
-  const void *suggestSrc = nullptr, *suggestDst = nullptr;
-  HACMDRIVER openDriver = reinterpret_cast<HACMDRIVER>(1);
-  const void *openSrc = nullptr, *openDst = nullptr, *openFilter = &openDriver;
-  DWORD_PTR openCallback = 1, openInstance = 1;
-  DWORD openFlags = 0, sizeFlags = 0, sizeSource = 0, prepareFlags = 1, convertFlags = 0;
-  ACMSTREAMHEADER prepared = {};
-} calls;
-MMRESULT ACMAPI RecordSuggest(HACMDRIVER d, LPWAVEFORMATEX src, LPWAVEFORMATEX dst, DWORD size, DWORD flags) {
-  calls.suggestDriver = d;
-  calls.suggestSrc = src;
-  calls.suggestDst = dst;
-  calls.suggestSize = size;
-  calls.suggestFlags = flags;
-  return ::acmFormatSuggest(d, src, dst, size, flags);
-}
-MMRESULT ACMAPI RecordOpen(LPHACMSTREAM s, HACMDRIVER d, LPWAVEFORMATEX src, LPWAVEFORMATEX dst,
-                           LPWAVEFILTER filter, DWORD_PTR callback, DWORD_PTR instance, DWORD flags) {
-  calls.openDriver = d;
-  calls.openSrc = src;
-  calls.openDst = dst;
-  calls.openFilter = filter;
-  calls.openCallback = callback;
-  calls.openInstance = instance;
-  calls.openFlags = flags;
-  return ::acmStreamOpen(s, d, src, dst, filter, callback, instance, flags);
-}
-MMRESULT ACMAPI RecordSize(HACMSTREAM s, DWORD input, LPDWORD output, DWORD flags) {
-  calls.sizeSource = input;
-  calls.sizeFlags = flags;
-  return ::acmStreamSize(s, input, output, flags);
-}
-MMRESULT ACMAPI RecordPrepare(HACMSTREAM s, LPACMSTREAMHEADER h, DWORD flags) {
-  calls.prepared = *h;
-  calls.prepareFlags = flags;
-  return ::acmStreamPrepareHeader(s, h, flags);
-}
-MMRESULT ACMAPI RecordConvert(HACMSTREAM s, LPACMSTREAMHEADER h, DWORD flags) {
-  calls.convertFlags = flags;
-  return ::acmStreamConvert(s, h, flags);
+  EXPECT_EQ(acm_.close.calls, 2);
 }
 
 TEST(AcmDecodeCalls, FormatsFlagsAndHeaderHandedToAcm) {
-  ScopedOverride suggest(qx::acm.acmFormatSuggest, &RecordSuggest);
-  ScopedOverride open(qx::acm.acmStreamOpen, &RecordOpen);
-  ScopedOverride size(qx::acm.acmStreamSize, &RecordSize);
-  ScopedOverride prepare(qx::acm.acmStreamPrepareHeader, &RecordPrepare);
-  ScopedOverride convert(qx::acm.acmStreamConvert, &RecordConvert);
-  calls = {};
+  qxtest::ScriptedAcm calls;
   WaveFile ima = {};
   ASSERT_EQ(wav_OpenWaveForFile(Fixture("ima_mono.wav").c_str(), &ima, 1), 1);
   WAVEFORMATEX pcm;
@@ -360,26 +293,15 @@ TEST_F(AcmDriverTest, AddedDriverDecodesAndIsRemovedWithItsModule) {
   EXPECT_FALSE(Loaded(Codec()));
 }
 
-HMODULE addModule = nullptr;
-LPARAM addProc = 0;
-DWORD addPriority = 1, addFlags = 0;
-MMRESULT ACMAPI RecordAdd(LPHACMDRIVERID id, HINSTANCE module, LPARAM proc, DWORD priority, DWORD flags) {
-  addModule = module;
-  addProc = proc;
-  addPriority = priority;
-  addFlags = flags;
-  return ::acmDriverAddA(id, module, proc, priority, flags);
-}
-
 // The entry point is added as a function driver of this process only.
 TEST_F(AcmDriverTest, DriverIsAddedAsALocalFunctionDriver) {
-  ScopedOverride add(qx::acm.acmDriverAddA, &RecordAdd);
+  qxtest::ScriptedAcm acm;
   AcmDriverEntry entry = {};
   ASSERT_EQ(acm_AddDriver(Codec().c_str(), kEntry, &entry), 1);
-  EXPECT_EQ(addModule, entry.module);
-  EXPECT_EQ(addProc, reinterpret_cast<LPARAM>(GetProcAddress(entry.module, kEntry)));
-  EXPECT_EQ(addPriority, 0u);
-  EXPECT_EQ(addFlags, static_cast<DWORD>(ACM_DRIVERADDF_FUNCTION));
+  EXPECT_EQ(acm.addModule, entry.module);
+  EXPECT_EQ(acm.addProc, reinterpret_cast<LPARAM>(GetProcAddress(entry.module, kEntry)));
+  EXPECT_EQ(acm.addPriority, 0u);
+  EXPECT_EQ(acm.addFlags, static_cast<DWORD>(ACM_DRIVERADDF_FUNCTION));
   acm_RemoveDriver(&entry);
 }
 

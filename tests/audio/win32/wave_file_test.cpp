@@ -10,7 +10,7 @@
 #include "platform/kernel.h"
 #include "platform/override.h"
 #include "qx_utility.h"
-#include "tests/audio/wave_image.h"
+#include "tests/support/wave_image.h"
 #include "tests/audio/win32/audio_files.h"
 
 namespace {

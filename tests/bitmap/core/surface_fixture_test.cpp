@@ -6,8 +6,8 @@
 
 namespace {
 
-using qx_test::SurfaceLayout;
-using qx_test::TestSurface;
+using qxtest::SurfaceLayout;
+using qxtest::TestSurface;
 
 TEST(SurfaceFixture, RowsAreBottomUpWithPaddedStride) {
   TestSurface s(SurfaceLayout{7, 3, 24});
@@ -40,7 +40,7 @@ TEST(SurfaceFixture, SeedsRepeatAndDiffer) {
 }
 
 TEST(SurfaceFixture, GuardsSitFlushAgainstTheRows) {
-  const size_t page = qx_test::PageSize();
+  const size_t page = qxtest::PageSize();
   SurfaceLayout layout{13, 5, 24};
   layout.guardAfter = true;
   TestSurface after(layout);

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <algorithm>
+#include <random>
 
 #include "tests/blit/core/row_tables.h"
-#include "tests/blit/core/surface_pixels.h"
+#include "tests/support/surface_fixture.h"
 
 namespace {
 
 using qxtest::FirstDifference;
+using qxtest::EitherGuard;
 using qxtest::TestSurface;
 
 struct ScaleCall {
@@ -34,12 +37,12 @@ void Model(TestSurface& d, TestSurface& s, const ScaleCall& c) {
       for (int64_t k = FirstCell(y0); k < EndCell(y1); ++k)
         for (int64_t l = FirstCell(x0); l < EndCell(x1); ++l) {
           const int64_t w = (Covered(l, x0, x1) * Covered(k, y0, y1)) >> 8;
-          const BYTE* p = s.At(c.sx + static_cast<int>(l), c.sy + c.sh - 1 - static_cast<int>(k));
+          const BYTE* p = s.Pixel(c.sx + static_cast<int>(l), c.sy + c.sh - 1 - static_cast<int>(k));
           total += w;
           for (int ch = 0; ch < 3; ++ch) sum[ch] += w * p[ch];
         }
       if (total == 0) continue;
-      BYTE* out = d.At(c.x + j, c.y + c.h - 1 - i);
+      BYTE* out = d.Pixel(c.x + j, c.y + c.h - 1 - i);
       for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<BYTE>(sum[ch] / total);
     }
 }
@@ -52,7 +55,7 @@ TEST_P(BilinearBltTables, MatchesModelOnRandomRectangles) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   for (int iter = 0; iter < 400; ++iter) {
     const int dw = pick(1, 23), dh = pick(1, 17), sw = pick(1, 23), sh = pick(1, 17);
-    TestSurface d(dw, dh, 24, 7 + iter), e(dw, dh, 24, 7 + iter), s(sw, sh, 24, 900 + iter);
+    TestSurface d(EitherGuard(dw, dh, 24), 7 + iter), e(EitherGuard(dw, dh, 24), 7 + iter), s(EitherGuard(sw, sh, 24), 900 + iter);
     ScaleCall c;
     c.w = pick(1, dw);
     c.h = pick(1, dh);
@@ -62,15 +65,15 @@ TEST_P(BilinearBltTables, MatchesModelOnRandomRectangles) {
     c.sh = pick(1, sh);
     c.sx = pick(0, sw - c.sw);
     c.sy = pick(0, sh - c.sh);
-    const std::vector<BYTE> srcBefore = s.Bytes();
+    const std::vector<BYTE> srcBefore = s.Snapshot();
     Model(e, s, c);
     BilinearBlt(d.get(), c.x, c.y, c.w, c.h, s.get(), c.sx, c.sy, c.sw, c.sh);
     SCOPED_TRACE(testing::Message() << "iter " << iter << " dst " << dw << "x" << dh << " rect " << c.x
                                     << "," << c.y << " " << c.w << "x" << c.h << " src " << sw << "x"
                                     << sh << " rect " << c.sx << "," << c.sy << " " << c.sw << "x"
                                     << c.sh);
-    ASSERT_EQ(FirstDifference(d.Bytes(), e.Bytes()), -1);
-    ASSERT_EQ(s.Bytes(), srcBefore);
+    ASSERT_EQ(FirstDifference(d.Snapshot(), e.Snapshot()), -1);
+    ASSERT_EQ(s.Snapshot(), srcBefore);
   }
 }
 QX_EVERY_TABLE(BilinearBltTables);
@@ -95,47 +98,47 @@ TEST(BilinearBlt, RowTable) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     const int sw = static_cast<int>(r.src.size()), dw = static_cast<int>(r.expected.size());
-    TestSurface d(dw, 1, 24, 1), s(sw, 1, 24, 2);
+    TestSurface d(EitherGuard(dw, 1, 24), 1), s(EitherGuard(sw, 1, 24), 2);
     d.Fill(7);
-    for (int i = 0; i < sw; ++i) s.Set(i, 0, r.src[i], r.src[i], r.src[i]);
+    for (int i = 0; i < sw; ++i) s.SetPixel(i, 0, r.src[i], r.src[i], r.src[i]);
     BilinearBlt(d.get(), 0, 0, dw, 1, s.get(), 0, 0, sw, 1);
     for (int i = 0; i < dw; ++i)
       for (int ch = 0; ch < 3; ++ch)
-        EXPECT_EQ(d.At(i, 0)[ch], r.expected[i] < 0 ? 7 : r.expected[i]) << "pixel " << i;
+        EXPECT_EQ(d.Pixel(i, 0)[ch], r.expected[i] < 0 ? 7 : r.expected[i]) << "pixel " << i;
   }
 }
 
 // 1 source row into 4 leaves the rectangle's bottom row; the rows are
 // counted from the bottom of the destination rectangle, not of the surface.
 TEST(BilinearBlt, EnlargingRowsLeavesTheBottomRow) {
-  TestSurface d(1, 6, 24, 1), s(1, 1, 24, 2);
+  TestSurface d(EitherGuard(1, 6, 24), 1), s(EitherGuard(1, 1, 24), 2);
   d.Fill(7);
-  s.Set(0, 0, 90, 91, 92);
+  s.SetPixel(0, 0, 90, 91, 92);
   BilinearBlt(d.get(), 0, 1, 1, 4, s.get(), 0, 0, 1, 1);
   for (int y = 0; y < 6; ++y) {
     const bool written = y >= 1 && y <= 3;  // image rows 1..3; row 4 is the rectangle's bottom
-    EXPECT_EQ(d.At(0, y)[0], written ? 90 : 7) << "row " << y;
-    EXPECT_EQ(d.At(0, y)[2], written ? 92 : 7) << "row " << y;
+    EXPECT_EQ(d.Pixel(0, y)[0], written ? 90 : 7) << "row " << y;
+    EXPECT_EQ(d.Pixel(0, y)[2], written ? 92 : 7) << "row " << y;
   }
 }
 
 // 10 x 10 copies exactly; 8 x 8 into 2 x 2 averages 4 x 4 blocks.
 TEST(BilinearBlt, WholeFactors) {
-  TestSurface d(10, 10, 24, 1), s(10, 10, 24, 2), expected(10, 10, 24, 1);
+  TestSurface d(EitherGuard(10, 10, 24), 1), s(EitherGuard(10, 10, 24), 2), expected(EitherGuard(10, 10, 24), 1);
   for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 10; ++x) memcpy(expected.At(x, y), s.At(x, y), 3);
+    for (int x = 0; x < 10; ++x) memcpy(expected.Pixel(x, y), s.Pixel(x, y), 3);
   BilinearBlt(d.get(), 0, 0, 10, 10, s.get(), 0, 0, 10, 10);
-  EXPECT_EQ(FirstDifference(d.Bytes(), expected.Bytes()), -1);  // the row padding stays too
+  EXPECT_EQ(FirstDifference(d.Snapshot(), expected.Snapshot()), -1);  // the row padding stays too
 
-  TestSurface small(2, 2, 24, 3);
+  TestSurface small(EitherGuard(2, 2, 24), 3);
   BilinearBlt(small.get(), 0, 0, 2, 2, s.get(), 1, 2, 8, 8);
   for (int by = 0; by < 2; ++by)
     for (int bx = 0; bx < 2; ++bx)
       for (int ch = 0; ch < 3; ++ch) {
         int sum = 0;
         for (int y = 0; y < 4; ++y)
-          for (int x = 0; x < 4; ++x) sum += s.At(1 + 4 * bx + x, 2 + 4 * by + y)[ch];
-        EXPECT_EQ(small.At(bx, by)[ch], sum / 16) << bx << "," << by << " channel " << ch;
+          for (int x = 0; x < 4; ++x) sum += s.Pixel(1 + 4 * bx + x, 2 + 4 * by + y)[ch];
+        EXPECT_EQ(small.Pixel(bx, by)[ch], sum / 16) << bx << "," << by << " channel " << ch;
       }
 }
 
@@ -143,12 +146,12 @@ TEST(BilinearBlt, WholeFactors) {
 // pixels (and read nothing outside the source).
 TEST(BilinearBlt, LargeSpans) {
   const int sw = 9000, dw = 4500;
-  TestSurface d(dw, 1, 24, 1), s(sw, 1, 24, 2);
+  TestSurface d(EitherGuard(dw, 1, 24), 1), s(EitherGuard(sw, 1, 24), 2);
   BilinearBlt(d.get(), 0, 0, dw, 1, s.get(), 0, 0, sw, 1);
   for (int i = 0; i < dw; i += 499)
     for (int ch = 0; ch < 3; ++ch)
-      ASSERT_EQ(d.At(i, 0)[ch], (s.At(2 * i, 0)[ch] + s.At(2 * i + 1, 0)[ch]) / 2) << "pixel " << i;
-  ASSERT_EQ(d.At(dw - 1, 0)[1], (s.At(sw - 2, 0)[1] + s.At(sw - 1, 0)[1]) / 2);
+      ASSERT_EQ(d.Pixel(i, 0)[ch], (s.Pixel(2 * i, 0)[ch] + s.Pixel(2 * i + 1, 0)[ch]) / 2) << "pixel " << i;
+  ASSERT_EQ(d.Pixel(dw - 1, 0)[1], (s.Pixel(sw - 2, 0)[1] + s.Pixel(sw - 1, 0)[1]) / 2);
 }
 
 // Rectangles whose bytes reach outside the pixel rows, empty sizes, other
@@ -171,20 +174,20 @@ TEST(BilinearBlt, RectanglesPastTheSidesFollowTheRowAddressing) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    TestSurface d(3, 2, 24, 1), s(1, 1, 24, 2);
-    s.Set(0, 0, 90, 91, 92);
-    std::vector<BYTE> expected = d.Bytes();
+    TestSurface d(EitherGuard(3, 2, 24), 1), s(EitherGuard(1, 1, 24), 2);
+    s.SetPixel(0, 0, 90, 91, 92);
+    std::vector<BYTE> expected = d.Snapshot();
     for (int i = 0; i < 6; ++i) expected[r.first + i] = static_cast<BYTE>(90 + i % 3);
     BilinearBlt(d.get(), r.x, r.y, 2, 1, s.get(), 0, 0, 1, 1);  // 1 into 2 repeats
-    EXPECT_EQ(FirstDifference(d.Bytes(), expected), -1);
+    EXPECT_EQ(FirstDifference(d.Snapshot(), expected), -1);
   }
 
   // Source 2 x 2 (rows of 8 bytes), rectangle from column 1 of image row 1
   // (memory row 0), 2 wide: it takes bytes 3 to 8 and copies them.
-  TestSurface d(2, 1, 24, 3), s(2, 2, 24, 4);
-  const std::vector<BYTE> source = s.Bytes();
+  TestSurface d(EitherGuard(2, 1, 24), 3), s(EitherGuard(2, 2, 24), 4);
+  const std::vector<BYTE> source = s.Snapshot();
   BilinearBlt(d.get(), 0, 0, 2, 1, s.get(), 1, 1, 2, 1);
-  const std::vector<BYTE> out = d.Bytes();
+  const std::vector<BYTE> out = d.Snapshot();
   EXPECT_EQ(std::vector<BYTE>(out.begin(), out.begin() + 6),
             std::vector<BYTE>(source.begin() + 3, source.begin() + 9));
 }
@@ -215,12 +218,12 @@ TEST(BilinearBlt, RefusedCallsDrawNothing) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    TestSurface d(8, 6, r.dstBits, 1), s(5, 4, r.srcBits, 2);
-    const std::vector<BYTE> before = d.Bytes();
+    TestSurface d(EitherGuard(8, 6, r.dstBits), 1), s(EitherGuard(5, 4, r.srcBits), 2);
+    const std::vector<BYTE> before = d.Snapshot();
     BilinearBlt(d.get(), r.c.x, r.c.y, r.c.w, r.c.h, s.get(), r.c.sx, r.c.sy, r.c.sw, r.c.sh);
-    EXPECT_EQ(d.Bytes(), before);
+    EXPECT_EQ(d.Snapshot(), before);
   }
-  TestSurface d(2, 2, 24, 1);
+  TestSurface d(EitherGuard(2, 2, 24), 1);
   BilinearBlt(d.get(), 0, 0, 2, 2, nullptr, 0, 0, 2, 2);
   BilinearBlt(nullptr, 0, 0, 2, 2, d.get(), 0, 0, 2, 2);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-using blendtest::Surface;
+using qxtest::Surface;
 
 std::mt19937& Rng() {
   static std::mt19937 rng(7);
@@ -140,7 +140,7 @@ TEST(AddColorValue, CountsBytesAndGoesBottomUp) {
   std::vector<uint8_t> expected = before;
   for (int y = 0; y < 2; ++y)
     for (int i = 0; i < 6; ++i) expected[s.Offset(1, y) + i] = 5;
-  blendtest::ExpectBytes(expected, s, "AddColorValue");
+  qxtest::ExpectBytes(expected, s, "AddColorValue");
 }
 
 TEST(AddColorValue, RefusesRunsOutsideThePixelRows) {
@@ -241,9 +241,9 @@ TEST(MaskAlphaBlt, NegativeDestinationShiftsSourceAndMask) {
   std::vector<uint8_t> expected = dst.Bytes();
   for (int i = 0; i < 5; ++i)  // destination columns 0..4 take source columns 10..14
     for (int c = 0; c < 3; ++c)
-      expected[dst.Offset(i, 0) + c] = blendtest::Mix(expected[dst.Offset(i, 0) + c], src.At(10 + i, 0)[c], 128);
+      expected[dst.Offset(i, 0) + c] = qxtest::Mix(expected[dst.Offset(i, 0) + c], src.At(10 + i, 0)[c], 128);
   MaskAlphaBlt(dst.get(), -10, 0, 15, 1, src.get(), 0, 0, mask.get(), 0, 0);
-  blendtest::ExpectBytes(expected, dst, "shifted");
+  qxtest::ExpectBytes(expected, dst, "shifted");
 }
 
 // A full-width mask of 1, 4 or 16 bits, stepped three bytes a pixel, would be
@@ -258,7 +258,7 @@ TEST(MaskTransitions, NarrowMasksDrawNothing) {
       PathGuard path(mmx);
       MaskAlphaBlt(dst.get(), 0, 0, 9, 3, src.get(), 0, 0, mask.get(), 0, 0);
       MaskTimeAlphaBlt(dst.get(), 0, 0, 9, 3, src.get(), 0, 0, src.get(), 0, 0, mask.get(), 0, 0, 300);
-      blendtest::ExpectBytes(before, dst, "destination");
+      qxtest::ExpectBytes(before, dst, "destination");
     }
 }
 
@@ -296,16 +296,16 @@ TEST(MaskTransitions, NarrowMasksAreSteppedThreeBytesWhileTheReadsStayInside) {
             const int weight = m[mask.Offset(c.x, c.y + j) + 3 * i];
             const size_t o = dst.Offset(i, j);
             for (int k = 0; k < 3; ++k) {
-              blended[o + k] = blendtest::MaskPlain(before[o + k], start[o + k], weight, 256);
-              timed[o + k] = blendtest::TimePlain(start[o + k], end[o + k], weight, 300);
+              blended[o + k] = qxtest::MaskPlain(before[o + k], start[o + k], weight, 256);
+              timed[o + k] = qxtest::TimePlain(start[o + k], end[o + k], weight, 300);
             }
           }
       PathGuard path(mmx);
       MaskAlphaBlt(dst.get(), 0, 0, c.w, c.h, a.get(), 0, 0, mask.get(), c.x, c.y);
-      blendtest::ExpectBytes(blended, dst, "MaskAlphaBlt");
+      qxtest::ExpectBytes(blended, dst, "MaskAlphaBlt");
       MaskTimeAlphaBlt(dst.get(), 0, 0, c.w, c.h, a.get(), 0, 0, b.get(), 0, 0, mask.get(), c.x,
                        c.y, 300);
-      blendtest::ExpectBytes(c.draws ? timed : blended, dst, "MaskTimeAlphaBlt");
+      qxtest::ExpectBytes(c.draws ? timed : blended, dst, "MaskTimeAlphaBlt");
     }
 }
 
@@ -319,7 +319,7 @@ TEST(MaskTransitions, MissingOrEmptyRecordsDrawNothing) {
     MaskTimeAlphaBlt(dst.get(), 0, 0, 4, 4, src.get(), 0, 0, src.get(), 0, 0, m, 0, 0, 100);
     AlphaBlendBlt(dst.get(), 0, 0, 4, 4, src.get(), 0, 0, m, 0, 0, 100);
   }
-  blendtest::ExpectBytes(before, dst, "destination");
+  qxtest::ExpectBytes(before, dst, "destination");
   FillAlpha(&empty, 0, 0, 4, 4, 0, 128);
   FillAlpha(nullptr, 0, 0, 4, 4, 0, 128);
 }
@@ -374,12 +374,12 @@ TEST(MaskTimeAlphaBlt, WorksInPlaceOnTheStartImage) {
         for (int c = 0; c < 3; ++c) {
           const size_t o = a.Offset(x, y);
           const int mk = m[mask.Offset(x, y) + (mmx ? c : 0)];
-          expected[o + c] = mmx ? blendtest::Mix(start[o + c], end[o + c], blendtest::TimeMmxWeight(mk, 200))
-                                : blendtest::TimePlain(start[o + c], end[o + c], mk, 200);
+          expected[o + c] = mmx ? qxtest::Mix(start[o + c], end[o + c], qxtest::TimeMmxWeight(mk, 200))
+                                : qxtest::TimePlain(start[o + c], end[o + c], mk, 200);
         }
     PathGuard path(mmx);
     MaskTimeAlphaBlt(a.get(), 0, 0, 11, 3, a.get(), 0, 0, b.get(), 0, 0, mask.get(), 0, 0, 200);
-    blendtest::ExpectBytes(expected, a, mmx ? "mmx" : "plain");
+    qxtest::ExpectBytes(expected, a, mmx ? "mmx" : "plain");
   }
 }
 
@@ -391,7 +391,7 @@ TEST(MaskTimeAlphaBlt, MixedImageDepthsDrawNothing) {
     MaskTimeAlphaBlt(dst.get(), 0, 0, 4, 2, a.get(), 0, 0, b.get(), 0, 0, mask.get(), 0, 0, 600);
     MaskTimeAlphaBlt(dst.get(), 0, 0, 4, 2, b.get(), 0, 0, a.get(), 0, 0, mask.get(), 0, 0, 600);
   }
-  blendtest::ExpectBytes(before, dst, "destination");
+  qxtest::ExpectBytes(before, dst, "destination");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace {
 
-const blendtest::Api kApi = {&SetUsageMMX, &IsMMX, &AlphaBlendBlt, &FillAlpha,
+const qxtest::Api kApi = {&SetUsageMMX, &IsMMX, &AlphaBlendBlt, &FillAlpha,
                              &MaskAlphaBlt, &MaskAlphaBlt2, &MaskTimeAlphaBlt};
 
 // Once per table of row loops.
@@ -18,10 +18,10 @@ class BlendDifferential : public qxtest::EveryTable {
   }
 };
 
-TEST_P(BlendDifferential, AlphaBlendBlt) { blendtest::AlphaBlendDifferential(kApi, 11, 3000); }
-TEST_P(BlendDifferential, FillAlpha) { blendtest::FillAlphaDifferential(kApi, 12, 2000); }
-TEST_P(BlendDifferential, MaskAlphaBlt) { blendtest::MaskAlphaDifferential(kApi, 13, 3000); }
-TEST_P(BlendDifferential, MaskTimeAlphaBlt) { blendtest::MaskTimeDifferential(kApi, 14, 3000); }
+TEST_P(BlendDifferential, AlphaBlendBlt) { qxtest::AlphaBlendDifferential(kApi, 11, 3000); }
+TEST_P(BlendDifferential, FillAlpha) { qxtest::FillAlphaDifferential(kApi, 12, 2000); }
+TEST_P(BlendDifferential, MaskAlphaBlt) { qxtest::MaskAlphaDifferential(kApi, 13, 3000); }
+TEST_P(BlendDifferential, MaskTimeAlphaBlt) { qxtest::MaskTimeDifferential(kApi, 14, 3000); }
 
 QX_EVERY_TABLE(BlendDifferential);
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/blit/core/row_tables.h"
-#include "tests/blit/core/surface_pixels.h"
+#include "tests/support/model_math.h"
+#include "tests/support/surface_fixture.h"
 
 namespace {
 
 using qxtest::FirstDifference;
 using qxtest::FloorDiv;
+using qxtest::EitherGuard;
 using qxtest::TestSurface;
 
 struct KeyCall {
@@ -16,12 +20,12 @@ struct KeyCall {
 // The colour of a source pixel, or false when it is transparent: black, or
 // an 8-bit index whose entry is black or lies past the table.
 bool Opaque(TestSurface& s, int x, int y, int out[3]) {
-  const BYTE* p = s.At(x, y);
-  if (s.bits() == 24) {
+  const BYTE* p = s.Pixel(x, y);
+  if (s.BitCount() == 24) {
     for (int c = 0; c < 3; ++c) out[c] = p[c];
   } else {
-    if (*p >= s.entries()) return false;
-    const RGBQUAD& e = s.color(*p);
+    if (*p >= s.TableEntries()) return false;
+    const RGBQUAD& e = s.Color(*p);
     out[0] = e.rgbBlue;
     out[1] = e.rgbGreen;
     out[2] = e.rgbRed;
@@ -43,7 +47,7 @@ void Model(TestSurface& d, TestSurface& s, const KeyCall& c) {
       if (!d.Contains(c.x + p, c.y + q) || !s.Contains(c.sx + p, c.sy + q)) continue;
       int colour[3];
       if (!Opaque(s, c.sx + p, c.sy + q, colour)) continue;
-      BYTE* out = d.At(c.x + p, c.y + q);
+      BYTE* out = d.Pixel(c.x + p, c.y + q);
       for (int ch = 0; ch < 3; ++ch) out[ch] = Mixed(out[ch], colour[ch], c.alpha);
     }
 }
@@ -65,30 +69,30 @@ TEST_P(ColorKeyBltTables, MatchesModelOnRandomSurfaces) {
   for (int iter = 0; iter < 600; ++iter) {
     const int dw = pick(1, 40), dh = pick(1, 8), sw = pick(1, 40), sh = pick(1, 8);
     const int srcBits = pick(0, 1) ? 24 : 8;
-    TestSurface d(dw, dh, 24, 10 + iter), e(dw, dh, 24, 10 + iter);
-    TestSurface s(sw, sh, srcBits, 5000 + iter, srcBits == 8 ? tableSizes[pick(0, 2)] : -1);
+    TestSurface d(EitherGuard(dw, dh, 24), 10 + iter), e(EitherGuard(dw, dh, 24), 10 + iter);
+    TestSurface s(EitherGuard(sw, sh, srcBits, srcBits == 8 ? tableSizes[pick(0, 2)] : -1), 5000 + iter);
     // Plenty of black: every third source byte triple, and palette entries.
     for (int yy = 0; yy < sh; ++yy)
       for (int xx = 0; xx < sw; ++xx)
         if (pick(0, 2) == 0) {
           if (srcBits == 24)
-            s.Set(xx, yy, 0, 0, 0);
+            s.SetPixel(xx, yy, 0, 0, 0);
           else
-            *s.At(xx, yy) = 0;
+            *s.Pixel(xx, yy) = 0;
         }
-    if (srcBits == 8) s.color(0) = RGBQUAD{0, 0, 0, 255};
+    if (srcBits == 8) s.Color(0) = RGBQUAD{0, 0, 0, 255};
     const int alphas[] = {256, 256, 1, 128, 255, pick(1, 255), 300, -77};
     KeyCall c{pick(-4, dw + 1), pick(-4, dh + 1), pick(-2, 15), pick(-2, 10),
               pick(-4, sw + 1), pick(-4, sh + 1), alphas[pick(0, 7)]};
-    const std::vector<BYTE> srcBefore = s.Bytes();
+    const std::vector<BYTE> srcBefore = s.Snapshot();
     Model(e, s, c);
     Call(d, s, c);
     SCOPED_TRACE(testing::Message() << "iter " << iter << " dst " << dw << "x" << dh << " src " << sw
                                     << "x" << sh << "/" << srcBits << " rect " << c.x << "," << c.y
                                     << " " << c.w << "x" << c.h << " src at " << c.sx << "," << c.sy
                                     << " alpha " << c.alpha);
-    ASSERT_EQ(FirstDifference(d.Bytes(), e.Bytes()), -1);
-    ASSERT_EQ(s.Bytes(), srcBefore);
+    ASSERT_EQ(FirstDifference(d.Snapshot(), e.Snapshot()), -1);
+    ASSERT_EQ(s.Snapshot(), srcBefore);
   }
 }
 QX_EVERY_TABLE(ColorKeyBltTables);
@@ -115,50 +119,50 @@ TEST(ColorKeyBlt, PixelTable) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    TestSurface d(1, 1, 24, 1), s(1, 1, 24, 2);
-    d.Set(0, 0, r.d[0], r.d[1], r.d[2]);
-    s.Set(0, 0, r.s[0], r.s[1], r.s[2]);
+    TestSurface d(EitherGuard(1, 1, 24), 1), s(EitherGuard(1, 1, 24), 2);
+    d.SetPixel(0, 0, r.d[0], r.d[1], r.d[2]);
+    s.SetPixel(0, 0, r.s[0], r.s[1], r.s[2]);
     ColorKeyBlt2(d.get(), 0, 0, 1, 1, s.get(), 0, 0, r.alpha);
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(d.At(0, 0)[c], r.expected[c]) << "channel " << c;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(d.Pixel(0, 0)[c], r.expected[c]) << "channel " << c;
   }
 }
 
 // An 8-bit source: index 5 is pure blue, index 1 black (skipped), index 4
 // past a 5-entry table (skipped), index 2 has a nonzero reserved byte only.
 TEST(ColorKeyBlt, EightBitSourceKeysOnItsTable) {
-  TestSurface d(4, 1, 24, 1), s(4, 1, 8, 2, 6);
+  TestSurface d(EitherGuard(4, 1, 24), 1), s(EitherGuard(4, 1, 8, 6), 2);
   d.Fill(50);
   s.info()->bmiHeader.biClrUsed = 5;
-  s.color(5) = RGBQUAD{255, 0, 0, 0};
-  s.color(1) = RGBQUAD{0, 0, 0, 0};
-  s.color(2) = RGBQUAD{0, 0, 0, 200};
-  s.color(3) = RGBQUAD{10, 20, 30, 0};
+  s.Color(5) = RGBQUAD{255, 0, 0, 0};
+  s.Color(1) = RGBQUAD{0, 0, 0, 0};
+  s.Color(2) = RGBQUAD{0, 0, 0, 200};
+  s.Color(3) = RGBQUAD{10, 20, 30, 0};
   const BYTE indices[4] = {1, 2, 3, 5};
-  for (int i = 0; i < 4; ++i) *s.At(i, 0) = indices[i];
+  for (int i = 0; i < 4; ++i) *s.Pixel(i, 0) = indices[i];
   ColorKeyBlt(d.get(), 0, 0, 4, 1, s.get(), 0, 0);
   // Index 5 lies past the 5 entries biClrUsed names: skipped too.
   const BYTE expected[4][3] = {{50, 50, 50}, {50, 50, 50}, {10, 20, 30}, {50, 50, 50}};
   for (int i = 0; i < 4; ++i)
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(d.At(i, 0)[c], expected[i][c]) << "pixel " << i;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(d.Pixel(i, 0)[c], expected[i][c]) << "pixel " << i;
 
   s.info()->bmiHeader.biClrUsed = 6;
   ColorKeyBlt(d.get(), 0, 0, 4, 1, s.get(), 0, 0);
-  EXPECT_EQ(d.At(3, 0)[0], 255);
-  EXPECT_EQ(d.At(3, 0)[1], 0);
-  EXPECT_EQ(d.At(3, 0)[2], 0);
+  EXPECT_EQ(d.Pixel(3, 0)[0], 255);
+  EXPECT_EQ(d.Pixel(3, 0)[1], 0);
+  EXPECT_EQ(d.Pixel(3, 0)[2], 0);
 }
 
 // A source rectangle past the source's right and bottom edges is cut there,
 // and the destination rectangle with it.
 TEST(ColorKeyBlt, SourceEdgeCutsTheDestination) {
-  TestSurface d(8, 8, 24, 1), s(4, 4, 24, 2);
+  TestSurface d(EitherGuard(8, 8, 24), 1), s(EitherGuard(4, 4, 24), 2);
   d.Fill(0);
   s.Fill(200);
   ColorKeyBlt(d.get(), 1, 1, 6, 6, s.get(), 2, 1);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const bool drawn = x >= 1 && x < 3 && y >= 1 && y < 4;
-      EXPECT_EQ(d.At(x, y)[0], drawn ? 200 : 0) << x << "," << y;
+      EXPECT_EQ(d.Pixel(x, y)[0], drawn ? 200 : 0) << x << "," << y;
     }
 }
 
@@ -171,17 +175,17 @@ TEST(ColorKeyBlt, RefusedCallsDrawNothing) {
                       {"32-bit source", 24, 32}, {"16-bit source", 24, 16}, {"4-bit source", 24, 4}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    TestSurface d(6, 3, r.dstBits, 1), s(6, 3, r.srcBits, 2);
-    const std::vector<BYTE> before = d.Bytes();
+    TestSurface d(EitherGuard(6, 3, r.dstBits), 1), s(EitherGuard(6, 3, r.srcBits), 2);
+    const std::vector<BYTE> before = d.Snapshot();
     ColorKeyBlt(d.get(), 0, 0, 6, 3, s.get(), 0, 0);
     ColorKeyBlt2(d.get(), 0, 0, 6, 3, s.get(), 0, 0, 100);
-    EXPECT_EQ(d.Bytes(), before);
+    EXPECT_EQ(d.Snapshot(), before);
   }
-  TestSurface d(2, 2, 24, 1);
-  const std::vector<BYTE> before = d.Bytes();
+  TestSurface d(EitherGuard(2, 2, 24), 1);
+  const std::vector<BYTE> before = d.Snapshot();
   ColorKeyBlt(d.get(), 0, 0, 2, 2, nullptr, 0, 0);
   ColorKeyBlt2(nullptr, 0, 0, 2, 2, d.get(), 0, 0, 10);
-  EXPECT_EQ(d.Bytes(), before);
+  EXPECT_EQ(d.Snapshot(), before);
 }
 
 }  // namespace

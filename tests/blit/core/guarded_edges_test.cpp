@@ -15,8 +15,8 @@
 
 namespace {
 
-using qx_test::Guarded;
-using qx_test::TestSurface;
+using qxtest::Guarded;
+using qxtest::TestSurface;
 
 constexpr int kW = 7, kH = 5;
 

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 #include <limits.h>
 
+#include <random>
+
 #include "tests/blit/core/row_tables.h"
-#include "tests/blit/core/surface_pixels.h"
+#include "tests/support/model_math.h"
+#include "tests/support/surface_fixture.h"
 
 namespace {
 
 using qxtest::FirstDifference;
 using qxtest::FloorDiv;
+using qxtest::EitherGuard;
 using qxtest::TestSurface;
 
 enum class Fn { kKey, kKey2, kTime };
@@ -35,7 +39,7 @@ void Call(TestSurface& d, TestSurface& s, TestSurface& m, const KeyCall& c) {
 }
 
 // The mask value of a pixel: an 8-bit mask's index, a 24-bit mask's blue byte.
-int MaskValue(TestSurface& m, int x, int y) { return m.At(x, y)[0]; }
+int MaskValue(TestSurface& m, int x, int y) { return m.Pixel(x, y)[0]; }
 
 bool Shown(const KeyCall& c, int maskValue) {
   if (c.fn == Fn::kTime) return c.value > maskValue;
@@ -44,13 +48,13 @@ bool Shown(const KeyCall& c, int maskValue) {
 
 // The colour a source pixel offers; false for an 8-bit index past the table.
 bool SourceColour(TestSurface& s, int x, int y, int out[3]) {
-  const BYTE* p = s.At(x, y);
-  if (s.bits() == 24) {
+  const BYTE* p = s.Pixel(x, y);
+  if (s.BitCount() == 24) {
     for (int c = 0; c < 3; ++c) out[c] = p[c];
     return true;
   }
-  if (*p >= s.entries()) return false;
-  const RGBQUAD& e = s.color(*p);
+  if (*p >= s.TableEntries()) return false;
+  const RGBQUAD& e = s.Color(*p);
   out[0] = e.rgbBlue;
   out[1] = e.rgbGreen;
   out[2] = e.rgbRed;
@@ -71,7 +75,7 @@ void Model(TestSurface& d, TestSurface& s, TestSurface& m, const KeyCall& c) {
       if (!Shown(c, MaskValue(m, c.mx + p, c.my + q))) continue;
       int colour[3];
       if (!SourceColour(s, c.sx + p, c.sy + q, colour)) continue;
-      BYTE* out = d.At(c.x + p, c.y + q);
+      BYTE* out = d.Pixel(c.x + p, c.y + q);
       for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<BYTE>(Blend(out[ch], colour[ch], level));
     }
 }
@@ -88,27 +92,27 @@ TEST_P(MaskKeyBltTables, AllThreeMatchModelOnRandomSurfaces) {
     const int sw = pick(1, 40), sh = pick(1, 8);
     const int mw = pick(1, 40), mh = pick(1, 8);
     const int srcBits = pick(0, 1) ? 24 : 8;
-    TestSurface d(dw, dh, 24, 1000 + iter);
-    TestSurface s(sw, sh, srcBits, 2000 + iter, srcBits == 8 ? tableSizes[pick(0, 2)] : -1);
-    TestSurface m(mw, mh, pick(0, 1) ? 24 : 8, 3000 + iter);
+    TestSurface d(EitherGuard(dw, dh, 24), 1000 + iter);
+    TestSurface s(EitherGuard(sw, sh, srcBits, srcBits == 8 ? tableSizes[pick(0, 2)] : -1), 2000 + iter);
+    TestSurface m(EitherGuard(mw, mh, pick(0, 1) ? 24 : 8), 3000 + iter);
     KeyCall c{static_cast<Fn>(pick(0, 2)), pick(-4, dw + 1), pick(-4, dh + 1), pick(-2, 15),
               pick(-2, 10), pick(-4, sw + 1), pick(-4, sh + 1), pick(-4, mw + 1), pick(-4, mh + 1),
               0};
     c.value = c.fn == Fn::kTime ? pick(-3, 260) : pick(-300, 600);
     c.level = pick(1, 256);
-    TestSurface e(dw, dh, 24, 1000 + iter);
-    const std::vector<BYTE> srcBefore = s.Bytes(), maskBefore = m.Bytes();
+    TestSurface e(EitherGuard(dw, dh, 24), 1000 + iter);
+    const std::vector<BYTE> srcBefore = s.Snapshot(), maskBefore = m.Snapshot();
     Model(e, s, m, c);
     Call(d, s, m, c);
     SCOPED_TRACE(testing::Message() << "iter " << iter << " fn " << static_cast<int>(c.fn) << " dst "
                                     << dw << "x" << dh << " src " << sw << "x" << sh << "/" << srcBits
-                                    << " mask " << mw << "x" << mh << "/" << m.bits() << " rect "
+                                    << " mask " << mw << "x" << mh << "/" << m.BitCount() << " rect "
                                     << c.x << "," << c.y << " " << c.w << "x" << c.h << " src at "
                                     << c.sx << "," << c.sy << " mask at " << c.mx << "," << c.my
                                     << " value " << c.value << " level " << c.level);
-    ASSERT_EQ(FirstDifference(d.Bytes(), e.Bytes()), -1);
-    ASSERT_EQ(s.Bytes(), srcBefore);
-    ASSERT_EQ(m.Bytes(), maskBefore);
+    ASSERT_EQ(FirstDifference(d.Snapshot(), e.Snapshot()), -1);
+    ASSERT_EQ(s.Snapshot(), srcBefore);
+    ASSERT_EQ(m.Snapshot(), maskBefore);
   }
 }
 QX_EVERY_TABLE(MaskKeyBltTables);
@@ -136,18 +140,18 @@ TEST(MaskKeyBlt, ThresholdTable) {
     for (const ThresholdCase& t : kThresholds) {
       SCOPED_TRACE(testing::Message() << "mask bits " << maskBits << " fn " << static_cast<int>(t.fn)
                                       << " value " << t.value);
-      TestSurface d(4, 1, 24, 1), s(4, 1, 24, 2), m(4, 1, maskBits, 3);
+      TestSurface d(EitherGuard(4, 1, 24), 1), s(EitherGuard(4, 1, 24), 2), m(EitherGuard(4, 1, maskBits), 3);
       d.Fill(0);
       s.Fill(255);
       for (int i = 0; i < 4; ++i) {
-        BYTE* p = m.At(i, 0);
+        BYTE* p = m.Pixel(i, 0);
         p[0] = maskValues[i];
         // The green and red bytes of a 24-bit mask are not read.
         if (maskBits == 24) p[1] = p[2] = static_cast<BYTE>(255 - maskValues[i]);
       }
       Call(d, s, m, KeyCall{t.fn, 0, 0, 4, 1, 0, 0, 0, 0, t.value});
       std::string got;
-      for (int i = 0; i < 4; ++i) got += d.At(i, 0)[0] == 255 ? 'S' : '.';
+      for (int i = 0; i < 4; ++i) got += d.Pixel(i, 0)[0] == 255 ? 'S' : '.';
       EXPECT_EQ(got, t.shown);
     }
   }
@@ -166,44 +170,44 @@ TEST(MaskKeyBlt2, LevelTable) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "level " << r.level);
-    TestSurface d(1, 1, 24, 1), s(1, 1, 24, 2), m(1, 1, 8, 3);
+    TestSurface d(EitherGuard(1, 1, 24), 1), s(EitherGuard(1, 1, 24), 2), m(EitherGuard(1, 1, 8), 3);
     d.Fill(static_cast<BYTE>(r.d));
     s.Fill(static_cast<BYTE>(r.s));
     m.Fill(200);
     MaskKeyBlt2(d.get(), 0, 0, 1, 1, s.get(), 0, 0, m.get(), 0, 0, 10, r.level);
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(d.At(0, 0)[c], r.expected);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(d.Pixel(0, 0)[c], r.expected);
   }
 }
 
 // An 8-bit source draws its own table's colours; an index past the table
 // (biClrUsed 3 here) keeps the destination.
 TEST(MaskKeyBlt, EightBitSourceUsesItsTable) {
-  TestSurface d(4, 1, 24, 1), s(4, 1, 8, 2, 3), m(4, 1, 8, 3);
+  TestSurface d(EitherGuard(4, 1, 24), 1), s(EitherGuard(4, 1, 8, 3), 2), m(EitherGuard(4, 1, 8), 3);
   d.Fill(7);
   m.Fill(255);
-  s.color(0) = RGBQUAD{255, 0, 0, 0};
-  s.color(2) = RGBQUAD{1, 2, 3, 99};
+  s.Color(0) = RGBQUAD{255, 0, 0, 0};
+  s.Color(2) = RGBQUAD{1, 2, 3, 99};
   const BYTE indices[4] = {0, 2, 3, 255};
-  for (int i = 0; i < 4; ++i) *s.At(i, 0) = indices[i];
+  for (int i = 0; i < 4; ++i) *s.Pixel(i, 0) = indices[i];
   MaskKeyBlt(d.get(), 0, 0, 4, 1, s.get(), 0, 0, m.get(), 0, 0, 0);
   const BYTE expected[4][3] = {{255, 0, 0}, {1, 2, 3}, {7, 7, 7}, {7, 7, 7}};
   for (int i = 0; i < 4; ++i)
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(d.At(i, 0)[c], expected[i][c]) << "pixel " << i;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(d.Pixel(i, 0)[c], expected[i][c]) << "pixel " << i;
 }
 
 // A 32-bit mask is entered at 4 bytes a column but stepped 3 bytes a pixel,
 // so its pixel i is read at byte 4 * x + 3 * i of the row.
 TEST(MaskKeyBlt, WideMaskIsSteppedThreeBytesAPixel) {
-  TestSurface d(3, 1, 24, 1), s(3, 1, 24, 2), m(4, 1, 32, 3);
+  TestSurface d(EitherGuard(3, 1, 24), 1), s(EitherGuard(3, 1, 24), 2), m(EitherGuard(4, 1, 32), 3);
   d.Fill(0);
   s.Fill(255);
   m.Fill(0);
-  BYTE* row = m.At(0, 0);
+  BYTE* row = m.Pixel(0, 0);
   row[4 + 3] = 1;  // pixel 1 of a rectangle that starts at mask column 1
   MaskKeyBlt(d.get(), 0, 0, 3, 1, s.get(), 0, 0, m.get(), 1, 0, 0);
-  EXPECT_EQ(d.At(0, 0)[0], 0);
-  EXPECT_EQ(d.At(1, 0)[0], 255);
-  EXPECT_EQ(d.At(2, 0)[0], 0);
+  EXPECT_EQ(d.Pixel(0, 0)[0], 0);
+  EXPECT_EQ(d.Pixel(1, 0)[0], 255);
+  EXPECT_EQ(d.Pixel(2, 0)[0], 0);
 }
 
 // A 16-bit mask is still stepped 3 bytes a pixel: its rows (8 bytes here) are
@@ -227,7 +231,7 @@ TEST(MaskKeyBlt, NarrowMaskReadsRunIntoTheRowAbove) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "mask y " << r.maskY << " size " << r.width << "x" << r.height);
-    TestSurface d(4, 2, 24, 1), s(4, 2, 24, 2), m(4, 3, 16, 3);
+    TestSurface d(EitherGuard(4, 2, 24), 1), s(EitherGuard(4, 2, 24), 2), m(EitherGuard(4, 3, 16), 3);
     d.Fill(0);
     s.Fill(255);
     m.Fill(0);
@@ -237,7 +241,7 @@ TEST(MaskKeyBlt, NarrowMaskReadsRunIntoTheRowAbove) {
     std::string got;
     for (int y = 0; y < 2; ++y) {
       if (y) got += ' ';
-      for (int x = 0; x < 4; ++x) got += d.At(x, y)[0] == 255 ? 'S' : '.';
+      for (int x = 0; x < 4; ++x) got += d.Pixel(x, y)[0] == 255 ? 'S' : '.';
     }
     EXPECT_EQ(got, r.shown);
   }
@@ -264,9 +268,9 @@ TEST(MaskKeyBlt, RefusedCallsDrawNothing) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    TestSurface d(9, 5, r.dstBits, 1), s(9, 5, r.srcBits, 2), m(9, 5, r.maskBits, 3);
+    TestSurface d(EitherGuard(9, 5, r.dstBits), 1), s(EitherGuard(9, 5, r.srcBits), 2), m(EitherGuard(9, 5, r.maskBits), 3);
     m.Fill(255);
-    const std::vector<BYTE> before = d.Bytes();
+    const std::vector<BYTE> before = d.Snapshot();
     for (Fn fn : {Fn::kKey, Fn::kKey2, Fn::kTime}) {
       KeyCall c{fn, 0, 0, 9, 5, 0, 0, 0, 0, fn == Fn::kTime ? 1000 : 0, 128};
       DibSurface* src = r.nullSource ? nullptr : s.get();
@@ -275,7 +279,7 @@ TEST(MaskKeyBlt, RefusedCallsDrawNothing) {
         MaskTimeKeyBlt(d.get(), c.x, c.y, c.w, c.h, src, c.sx, c.sy, mask, c.mx, c.my, c.value);
       else
         MaskKeyBlt2(d.get(), c.x, c.y, c.w, c.h, src, c.sx, c.sy, mask, c.mx, c.my, c.value, c.level);
-      EXPECT_EQ(d.Bytes(), before);
+      EXPECT_EQ(d.Snapshot(), before);
     }
   }
   MaskKeyBlt(nullptr, 0, 0, 1, 1, nullptr, 0, 0, nullptr, 0, 0, 0);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
 #include <math.h>
 
 #include <algorithm>
+#include <random>
 
-#include "tests/blit/core/surface_pixels.h"
+#include "tests/support/surface_fixture.h"
 
 #if defined(_WIN32) && defined(__i386__)
 #include <float.h>
@@ -12,6 +15,7 @@
 namespace {
 
 using qxtest::FirstDifference;
+using qxtest::EitherGuard;
 using qxtest::TestSurface;
 
 // The models compute in plain doubles. On x87 that takes 53-bit precision,
@@ -106,15 +110,15 @@ Pixel Revise(Pixel px, double hue, double saturation, bool absolute) {
 }
 
 Pixel Get(TestSurface& s, int x, int y) {
-  const BYTE* p = s.At(x, y);
+  const BYTE* p = s.Pixel(x, y);
   return Pixel{p[2], p[1], p[0]};
 }
 void Put(TestSurface& s, int x, int y, const Pixel& px) {
-  s.Set(x, y, static_cast<BYTE>(px.b), static_cast<BYTE>(px.g), static_cast<BYTE>(px.r));
+  s.SetPixel(x, y, static_cast<BYTE>(px.b), static_cast<BYTE>(px.g), static_cast<BYTE>(px.r));
 }
 
 Pixel ReviseOne(const Pixel& px, double hue, double saturation, int absolute) {
-  TestSurface s(1, 1, 24, 1);
+  TestSurface s(EitherGuard(1, 1, 24), 1);
   Put(s, 0, 0, px);
   ReviseHSB(s.get(), 0, 0, 1, 1, hue, saturation, 0.0, absolute);
   return Get(s, 0, 0);
@@ -126,16 +130,16 @@ TEST_F(ReviseHSBTest, MatchesModelOnRandomSurfaces) {
   auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
   for (int iter = 0; iter < 300; ++iter) {
     const int sw = pick(1, 13), sh = pick(1, 8);
-    TestSurface s(sw, sh, 24, 300 + iter), e(sw, sh, 24, 300 + iter);
+    TestSurface s(EitherGuard(sw, sh, 24), 300 + iter), e(EitherGuard(sw, sh, 24), 300 + iter);
     // Some grey, some saturated pixels and some with a channel at 0 or 255.
     for (int y = 0; y < sh; ++y)
       for (int x = 0; x < sw; ++x) {
-        BYTE* p = s.At(x, y);
+        BYTE* p = s.Pixel(x, y);
         const int kind = pick(0, 5);
         if (kind == 0) p[1] = p[2] = p[0];
         if (kind == 1) p[pick(0, 2)] = 0;
         if (kind == 2) p[pick(0, 2)] = 255;
-        memcpy(e.At(x, y), p, 3);
+        memcpy(e.Pixel(x, y), p, 3);
       }
     const bool absolute = pick(0, 3) == 0;
     const double hues[] = {0.0, 0.5, 1.0, -0.75, 1.25, 1.0 / 3.0, real(-2, 2), real(0, 1)};
@@ -156,7 +160,7 @@ TEST_F(ReviseHSBTest, MatchesModelOnRandomSurfaces) {
     SCOPED_TRACE(testing::Message() << "iter " << iter << " surface " << sw << "x" << sh << " rect " << x
                                     << "," << y << " " << w << "x" << h << " hue " << hue
                                     << " saturation " << saturation << " absolute " << absolute);
-    ASSERT_EQ(FirstDifference(s.Bytes(), e.Bytes()), -1);
+    ASSERT_EQ(FirstDifference(s.Snapshot(), e.Snapshot()), -1);
   }
 }
 
@@ -200,29 +204,29 @@ TEST_F(ReviseHSBTest, PixelTable) {
 // A whole turn gives every pixel back, up to one step of rounding; the
 // brightness argument changes nothing.
 TEST_F(ReviseHSBTest, WholeTurnAndBrightness) {
-  TestSurface s(16, 16, 24, 9), t(16, 16, 24, 9), u(16, 16, 24, 9);
+  TestSurface s(EitherGuard(16, 16, 24), 9), t(EitherGuard(16, 16, 24), 9), u(EitherGuard(16, 16, 24), 9);
   ReviseHSB(s.get(), 0, 0, 16, 16, 1.0, 0.0, 0.0, 0);
-  const std::vector<BYTE> after = s.Bytes(), before = t.Bytes();
+  const std::vector<BYTE> after = s.Snapshot(), before = t.Snapshot();
   for (size_t i = 0; i < after.size(); ++i) ASSERT_LE(abs(after[i] - before[i]), 1) << "byte " << i;
   ReviseHSB(t.get(), 2, 3, 9, 9, 0.3, -0.4, 0.0, 0);
   ReviseHSB(u.get(), 2, 3, 9, 9, 0.3, -0.4, 0.9, 0);
-  EXPECT_EQ(t.Bytes(), u.Bytes());
+  EXPECT_EQ(t.Snapshot(), u.Snapshot());
 }
 
 TEST_F(ReviseHSBTest, RefusedCallsChangeNothing) {
   for (int bits : {8, 32, 16}) {
     SCOPED_TRACE(bits);
-    TestSurface s(5, 4, bits, 2);
-    const std::vector<BYTE> before = s.Bytes();
+    TestSurface s(EitherGuard(5, 4, bits), 2);
+    const std::vector<BYTE> before = s.Snapshot();
     ReviseHSB(s.get(), 0, 0, 5, 4, 0.5, 0.5, 0.0, 0);
-    EXPECT_EQ(s.Bytes(), before);
+    EXPECT_EQ(s.Snapshot(), before);
   }
-  TestSurface s(5, 4, 24, 2);
-  const std::vector<BYTE> before = s.Bytes();
+  TestSurface s(EitherGuard(5, 4, 24), 2);
+  const std::vector<BYTE> before = s.Snapshot();
   ReviseHSB(s.get(), 6, 0, 5, 4, 0.5, 0.5, 0.0, 0);    // refused by the clip
   ReviseHSB(s.get(), -5, 0, 5, 4, 0.5, 0.5, 0.0, 0);   // wholly left
   ReviseHSB(s.get(), 0, 0, 0, 4, 0.5, 0.5, 0.0, 0);    // no width
-  EXPECT_EQ(s.Bytes(), before);
+  EXPECT_EQ(s.Snapshot(), before);
   ReviseHSB(nullptr, 0, 0, 5, 4, 0.5, 0.5, 0.0, 0);
 }
 
@@ -233,12 +237,12 @@ TEST(ReviseHSBPrecision, SameBytesAtEveryHostPrecision) {
   std::vector<BYTE> results[3];
   const unsigned settings[3] = {_PC_64, _PC_53, _PC_24};
   for (int i = 0; i < 3; ++i) {
-    TestSurface s(97, 61, 24, 4);
+    TestSurface s(EitherGuard(97, 61, 24), 4);
     _controlfp(settings[i], _MCW_PC);
     ReviseHSB(s.get(), 0, 0, 97, 61, 0.123456789, 0.3, 0.0, 0);
     ReviseHSB(s.get(), 0, 0, 97, 61, -0.61, -0.7, 0.0, 0);
     EXPECT_EQ(_controlfp(0, 0) & _MCW_PC, settings[i]);
-    results[i] = s.Bytes();
+    results[i] = s.Snapshot();
   }
   _controlfp(saved, _MCW_PC);
   EXPECT_EQ(FirstDifference(results[0], results[1]), -1);

@@ -186,7 +186,7 @@ TEST_P(RowLoopsDifferential, EveryLoopGivesTheBytesOfItsPath) {
       }
       const size_t size = Place(rng, &c);
       const bool after = rng() % 2 == 0;
-      qx_test::GuardedBlock tested(size, after, !after);
+      qxtest::GuardedBlock tested(size, after, !after);
       FillBlock(rng, tested.data(), size, op.maskLike);
       std::vector<uint8_t> expected(tested.data(), tested.data() + size);
       op.run(qx::kMmxLoops, expected.data(), c);
@@ -267,7 +267,7 @@ TEST_P(RowLoopsDifferential, ScalingGivesTheBytesOfTheMmxTable) {
                                  << "x" << dh << " at " << at;
       continue;
     }
-    qx_test::GuardedBlock src(static_cast<size_t>(srcStride) * sh, true, false);
+    qxtest::GuardedBlock src(static_cast<size_t>(srcStride) * sh, true, false);
     for (size_t i = 0; i < src.size(); ++i) src.data()[i] = static_cast<uint8_t>(rng());
     std::vector<uint8_t> start(static_cast<size_t>(dstStride) * dh);
     for (uint8_t& b : start) b = static_cast<uint8_t>(rng());

@@ -14,8 +14,8 @@
 
 namespace {
 
-using qx_test::Guarded;
-using qx_test::TestSurface;
+using qxtest::Guarded;
+using qxtest::TestSurface;
 
 // d moved toward t by the fraction w / 2^bits, rounded toward minus infinity,
 // and kept to a byte.

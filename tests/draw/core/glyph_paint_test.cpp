@@ -16,10 +16,10 @@ using glyphtest::Glyph;
 // A patterned 24-bit surface, guarded on one side; 7 pixels wide so each row
 // has 3 bytes of padding that must never change.
 struct Surface {
-  qx_test::TestSurface fx;
+  qxtest::TestSurface fx;
   qx::SurfaceView view{};
   Surface(int w, int h, int bitCount = 24, uint32_t seed = 5)
-      : fx(qx_test::EitherGuard(w, h, bitCount)) {
+      : fx(qxtest::EitherGuard(w, h, bitCount)) {
     fx.FillRandom(seed);
     EXPECT_TRUE(qx::ViewSurface(fx.get(), &view));
   }

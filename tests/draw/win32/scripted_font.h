@@ -124,10 +124,10 @@ class ScriptedFont {
 // A patterned surface, guarded on one side, that the scripted font's calls
 // accept as its dc.
 struct TextSurface {
-  qx_test::TestSurface fx;
+  qxtest::TestSurface fx;
   DibSurface& s;
   TextSurface(const ScriptedFont& font, int w, int h, int bitCount = 24, uint32_t seed = 3)
-      : fx(qx_test::EitherGuard(w, h, bitCount)), s(*fx.get()) {
+      : fx(qxtest::EitherGuard(w, h, bitCount)), s(*fx.get()) {
     fx.FillRandom(seed);
     s.dc = font.dc;
   }

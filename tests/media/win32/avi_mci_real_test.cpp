@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "qx_utility.h"
-#include "tests/media/win32/avi_support.h"
+#include "tests/support/avi_support.h"
 
 namespace {
 
-using avitest::Pixels;
+using qxtest::Pixels;
 
 // MM_MCINOTIFY messages received by the notify window.
 struct Notice {
@@ -47,13 +47,13 @@ class MciVideo : public testing::Test {
     parent_ = CreateWindowExA(0, "qx_avi_parent", "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150,
                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(parent_, nullptr);
-    avitest::Pump(20);
+    qxtest::Pump(20);
     notices.clear();
   }
   void TearDown() override {
     mci_AVICloseFile(parent_);
     DestroyWindow(parent_);
-    avitest::Pump();
+    qxtest::Pump();
   }
 
   // The child window MCI made at (16, 32) of the parent's client area.
@@ -68,10 +68,10 @@ class MciVideo : public testing::Test {
     HWND video = VideoWindow();
     if (video == nullptr) return -2;
     InvalidateRect(video, nullptr, FALSE);
-    avitest::Pump(60);
-    return avitest::BandFrame(Shown(), 8);
+    qxtest::Pump(60);
+    return qxtest::BandFrame(Shown(), 8);
   }
-  Pixels Shown() { return avitest::ReadWindow(VideoWindow(), 64, 48); }
+  Pixels Shown() { return qxtest::ReadWindow(VideoWindow(), 64, 48); }
   // An item of the file's status, asked of MCI directly.
   static DWORD Status(DWORD item) {
     MCI_STATUS_PARMS status = {};
@@ -84,7 +84,7 @@ class MciVideo : public testing::Test {
   static DWORD Mode() { return Status(MCI_STATUS_MODE); }
   // Pumps until a notice arrives (up to five seconds).
   bool WaitForNotice() {
-    for (int i = 0; i < 500 && notices.empty(); ++i) avitest::Pump(10);
+    for (int i = 0; i < 500 && notices.empty(); ++i) qxtest::Pump(10);
     return !notices.empty();
   }
 
@@ -101,7 +101,7 @@ TEST_F(MciVideo, OpensIntoTheParentAndShowsTheFrameAfterSeekAndStep) {
   } cases[] = {{"pal8", false}, {"cinepak", false}, {"msvideo1", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
-    ASSERT_EQ(mci_AVIOpenFile(parent_, avitest::FixturePath(c.fixture).c_str(), 16, 32,
+    ASSERT_EQ(mci_AVIOpenFile(parent_, qxtest::FixturePath(c.fixture).c_str(), 16, 32,
                               MCI_FORMAT_FRAMES),
               1);
     EXPECT_NE(mci_AVIGetID(), 0u);
@@ -114,7 +114,7 @@ TEST_F(MciVideo, OpensIntoTheParentAndShowsTheFrameAfterSeekAndStep) {
     EXPECT_EQ(r.top, 32);
     EXPECT_TRUE(IsWindowVisible(video));
     auto shows = [&](int frame) {
-      return c.onlyBand ? (FrameShown(), avitest::BandLit(Shown(), 8, frame))
+      return c.onlyBand ? (FrameShown(), qxtest::BandLit(Shown(), 8, frame))
                         : FrameShown() == frame;
     };
     EXPECT_TRUE(shows(0));
@@ -129,7 +129,7 @@ TEST_F(MciVideo, OpensIntoTheParentAndShowsTheFrameAfterSeekAndStep) {
 }
 
 TEST_F(MciVideo, PlaysToTheEndAndNotifies) {
-  ASSERT_EQ(mci_AVIOpenFile(parent_, avitest::FixturePath("pal8").c_str(), 16, 32,
+  ASSERT_EQ(mci_AVIOpenFile(parent_, qxtest::FixturePath("pal8").c_str(), 16, 32,
                             MCI_FORMAT_FRAMES),
             1);
   EXPECT_EQ(mci_AVIPlay(parent_, 0, 0), 0u);
@@ -143,7 +143,7 @@ TEST_F(MciVideo, PlaysToTheEndAndNotifies) {
 }
 
 TEST_F(MciVideo, PlaysAnAreaOfFrames) {
-  ASSERT_EQ(mci_AVIOpenFile(parent_, avitest::FixturePath("cinepak").c_str(), 16, 32,
+  ASSERT_EQ(mci_AVIOpenFile(parent_, qxtest::FixturePath("cinepak").c_str(), 16, 32,
                             MCI_FORMAT_FRAMES),
             1);
   EXPECT_EQ(mci_AVIPlayArea(parent_, 1, 3, 0, 0), 0u);
@@ -154,7 +154,7 @@ TEST_F(MciVideo, PlaysAnAreaOfFrames) {
 }
 
 TEST_F(MciVideo, PausesResumesAndStops) {
-  ASSERT_EQ(mci_AVIOpenFile(parent_, avitest::FixturePath("pal8").c_str(), 16, 32,
+  ASSERT_EQ(mci_AVIOpenFile(parent_, qxtest::FixturePath("pal8").c_str(), 16, 32,
                             MCI_FORMAT_FRAMES),
             1);
   EXPECT_EQ(mci_AVIPause(), -1);  // nothing played yet
@@ -173,7 +173,7 @@ TEST_F(MciVideo, PausesResumesAndStops) {
 }
 
 TEST_F(MciVideo, MovesHidesAndCloses) {
-  ASSERT_EQ(mci_AVIOpenFile(parent_, avitest::FixturePath("pal8").c_str(), 16, 32,
+  ASSERT_EQ(mci_AVIOpenFile(parent_, qxtest::FixturePath("pal8").c_str(), 16, 32,
                             MCI_FORMAT_MILLISECONDS),
             1);
   HWND video = VideoWindow();
@@ -193,7 +193,7 @@ TEST_F(MciVideo, MovesHidesAndCloses) {
   EXPECT_FALSE(IsWindow(video));
   EXPECT_EQ(mci_AVIGetID(), id);  // kept after the close
   // The parent was erased where the video was.
-  const Pixels shown = avitest::ReadWindow(parent_, 200, 150);
+  const Pixels shown = qxtest::ReadWindow(parent_, 200, 150);
   EXPECT_EQ(shown.At(50, 60), RGB(0, 160, 0));
   EXPECT_EQ(mci_AVICloseFile(parent_), FALSE);  // nothing open
   EXPECT_FALSE(mci_AVIWinPosition(0, 0));
@@ -208,11 +208,11 @@ TEST_F(MciVideo, RefusesAFileItCannotOpen) {
 
 // Opening a second file closes the first: its window goes, the new one comes.
 TEST_F(MciVideo, ASecondFileReplacesTheFirst) {
-  ASSERT_EQ(mci_AVIOpenFile(parent_, avitest::FixturePath("pal8").c_str(), 16, 32,
+  ASSERT_EQ(mci_AVIOpenFile(parent_, qxtest::FixturePath("pal8").c_str(), 16, 32,
                             MCI_FORMAT_FRAMES),
             1);
   HWND first = VideoWindow();
-  ASSERT_EQ(mci_AVIOpenFile(parent_, avitest::FixturePath("cinepak").c_str(), 16, 32,
+  ASSERT_EQ(mci_AVIOpenFile(parent_, qxtest::FixturePath("cinepak").c_str(), 16, 32,
                             MCI_FORMAT_FRAMES),
             1);
   EXPECT_FALSE(IsWindow(first));

@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/avifile.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/override.h"
 #include "platform/user.h"
 #include "qx_utility.h"
-#include "tests/media/win32/avi_support.h"
+#include "tests/support/avi_support.h"
+#include "tests/media/win32/scripted_avifile.h"
 #include "tests/support/bmp_fixture.h"
 
 namespace {
 
-using avitest::Pixels;
-using avitest::Window;
+using qxtest::Pixels;
+using qxtest::Window;
 
 // The files played: ffmpeg's compressed fixtures, and uncompressed files that
 // AVIFile writes (6 frames at 10 per second with 8-pixel bands; "long" has 30
@@ -47,7 +47,7 @@ std::string Avi(const std::string& name) {
       if (path.empty()) path = qxtest::TempPath(name + ".avi");
       return path;
     }
-  return avitest::FixturePath(name.c_str());
+  return qxtest::FixturePath(name.c_str());
 }
 
 // --- doubles ---------------------------------------------------------------
@@ -80,46 +80,6 @@ int WINAPI RecordPaint(HDC dc, int x, int y, DWORD w, DWORD h, int sx, int sy, U
 std::vector<Paint> Paints() {
   std::lock_guard<std::mutex> hold(paintLock);
   return paints;
-}
-
-// Positions decoded, in order.
-std::mutex decodeLock;
-std::vector<LONG> decoded;
-LONG failingPosition = -1;  // this position decodes to nothing
-const void* craftedFrame = nullptr;  // when set, every position decodes to this
-
-LPVOID WINAPI RecordDecode(PGETFRAME decoder, LONG position) {
-  {
-    std::lock_guard<std::mutex> hold(decodeLock);
-    decoded.push_back(position);
-  }
-  if (position == failingPosition) return nullptr;
-  if (craftedFrame != nullptr) return const_cast<void*>(craftedFrame);
-  return AVIStreamGetFrame(decoder, position);
-}
-
-std::vector<LONG> Decoded() {
-  std::lock_guard<std::mutex> hold(decodeLock);
-  return decoded;
-}
-
-// The C runtime clock as a script: each call answers the next value; past the
-// end it keeps answering the last one and counts the extra calls.
-std::mutex clockLock;
-std::vector<clock_t> clockScript;
-size_t clockNext = 0;
-std::atomic<int> clockOverrun{0};
-HANDLE clockDone = nullptr;  // set when the last scripted value is handed out
-
-clock_t __cdecl ScriptedClock() {
-  std::lock_guard<std::mutex> hold(clockLock);
-  if (clockNext < clockScript.size()) {
-    const clock_t v = clockScript[clockNext++];
-    if (clockNext == clockScript.size()) SetEvent(clockDone);
-    return v;
-  }
-  ++clockOverrun;
-  return clockScript.empty() ? 0 : clockScript.back();
 }
 
 std::vector<DWORD> sleeps;
@@ -163,7 +123,7 @@ class FrameThread : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     for (const Written& w : kWritten)
-      ASSERT_TRUE(avitest::WriteAvi(Avi(w.name), w.width, w.height, w.bits, w.frames, w.rate,
+      ASSERT_TRUE(qxtest::WriteAvi(Avi(w.name), w.width, w.height, w.bits, w.frames, w.rate,
                                     w.step))
           << w.name;
   }
@@ -172,38 +132,22 @@ class FrameThread : public testing::Test {
   }
   void SetUp() override {
     paints.clear();
-    decoded.clear();
-    failingPosition = -1;
-    craftedFrame = nullptr;
     afterStop = false;
     paintsAfterStop = 0;
     sleeps.clear();
     waits = 0;
-    clockScript.clear();
-    clockNext = 0;
-    clockOverrun = 0;
-    clockDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     frameThreads.clear();
     everyIdAsked = true;
   }
   void TearDown() override {
     AVIThreadStop();
     EXPECT_TRUE(everyIdAsked);
-    CloseHandle(clockDone);
     for (HANDLE h : frameThreads) CloseHandle(h);
     frameThreads.clear();
   }
-  void Script(std::vector<clock_t> values) {
-    std::lock_guard<std::mutex> hold(clockLock);
-    clockScript = std::move(values);
-    clockNext = 0;
-    clockOverrun = 0;
-    ResetEvent(clockDone);
-  }
+  void Script(std::vector<clock_t> values) { avi_.ScriptClock(std::move(values)); }
   // Waits until the scripted clock has handed out its last value.
-  void WaitForScript() {
-    ASSERT_EQ(WaitForSingleObject(clockDone, 5000), WAIT_OBJECT_0) << "clock script not used up";
-  }
+  void WaitForScript() { ASSERT_TRUE(avi_.ClockScriptUsedUp(5000)) << "clock script not used up"; }
   // The last frame thread has ended (on its own, within two seconds).
   void ExpectThreadEnded() {
     ASSERT_FALSE(frameThreads.empty());
@@ -214,8 +158,7 @@ class FrameThread : public testing::Test {
                                                                       &RecordCreateThread};
   qx::ScopedOverride<decltype(qx::gdi.SetDIBitsToDevice)> paintGuard_{qx::gdi.SetDIBitsToDevice,
                                                                        &RecordPaint};
-  qx::ScopedOverride<decltype(qx::avifile.AVIStreamGetFrame)> decodeGuard_{
-      qx::avifile.AVIStreamGetFrame, &RecordDecode};
+  qxtest::ScriptedAviFile avi_;
 };
 
 Pixels Crop(const Pixels& p, int width, int height) {
@@ -252,7 +195,7 @@ Pixels ReferencePaint(const char* fixture, LONG position, HWND window) {
                       reinterpret_cast<const BYTE*>(h) + skip,
                       reinterpret_cast<const BITMAPINFO*>(h), DIB_RGB_COLORS);
     ReleaseDC(window, dc);
-    out = avitest::ReadWindow(window, h->biWidth, height);
+    out = qxtest::ReadWindow(window, h->biWidth, height);
   } else {
     ADD_FAILURE() << "no frame " << position << " in " << fixture;
   }
@@ -269,33 +212,32 @@ Pixels ReferencePaint(const char* fixture, LONG position, HWND window) {
 // table holds RGB colours): the window shows exactly what painting the
 // decoded frame the same way shows.
 TEST_F(FrameThread, PaintsTheDecodedFrameIntoTheWindowCorner) {
-  qx::ScopedOverride clock(qx::avifile.clock, &ScriptedClock);
   Window target(40, 40, 96, 80), reference(240, 40, 96, 80);
   for (const char* fixture : {"raw8", "raw24", "topdown24", "cinepak", "msvideo1"}) {
     SCOPED_TRACE(fixture);
     paints.clear();
-    decoded.clear();
+    avi_.ClearDecoded();
     target.Clear(RGB(0, 0, 128));
     reference.Clear(RGB(0, 0, 128));
     // Start at 1 s; frame 3 (10 per second) is due at 1.3 s and stays.
     Script({1000, 1300});
     ASSERT_EQ(AVIThreadPlayFile(target.hwnd(), Avi(fixture).c_str()), 1);
     WaitForScript();
-    WaitUntil([] { return clockOverrun != 0; });  // the thread is back at the clock: painted
+    WaitUntil([this] { return avi_.ClockOverrun() != 0; });  // the thread is back at the clock: painted
     const std::vector<Paint> got = Paints();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(Decoded(), std::vector<LONG>{3});
+    EXPECT_EQ(avi_.Decoded(), std::vector<LONG>{3});
     EXPECT_EQ(got[0].use, static_cast<UINT>(DIB_RGB_COLORS));
     EXPECT_EQ(got[0].width, 64);
     EXPECT_EQ(got[0].height, 48);
-    const Pixels shown = avitest::ReadWindow(target.hwnd(), 96, 80);
+    const Pixels shown = qxtest::ReadWindow(target.hwnd(), 96, 80);
     AVIThreadStop();
     EXPECT_TRUE(Crop(shown, 64, 48) == ReferencePaint(fixture, 3, reference.hwnd()));
     // Outside the frame the window keeps its own colour.
     EXPECT_EQ(shown.At(70, 10), RGB(0, 0, 128));
     EXPECT_EQ(shown.At(10, 60), RGB(0, 0, 128));
     // The frame is the right one: frame 3's band at x 24..31.
-    EXPECT_EQ(avitest::BandFrame(Crop(shown, 64, 48), 8), 3);
+    EXPECT_EQ(qxtest::BandFrame(Crop(shown, 64, 48), 8), 3);
     // The 8-bit file's own two colours: dark blue, and white in the band.
     if (strcmp(fixture, "raw8") == 0) {
       EXPECT_EQ(shown.At(4, 24), RGB(0, 0, 40));
@@ -308,7 +250,6 @@ TEST_F(FrameThread, PaintsTheDecodedFrameIntoTheWindowCorner) {
 // colour table (NumOfPalletColors entries) and, for BI_BITFIELDS, the three
 // masks; a top-down frame is painted at its height, not a negative one.
 TEST_F(FrameThread, FindsThePixelsAfterTheTableAndPaintsTopDownFramesUpright) {
-  qx::ScopedOverride clock(qx::avifile.clock, &ScriptedClock);
   const struct {
     const char* what;
     WORD bits;
@@ -344,7 +285,7 @@ TEST_F(FrameThread, FindsThePixelsAfterTheTableAndPaintsTopDownFramesUpright) {
       frame[11] = wide ? 0x00FF00 : 0x07E0;
       frame[12] = wide ? 0x0000FF : 0x001F;
     }
-    craftedFrame = frame;
+    avi_.craftedFrame = frame;
     paints.clear();
     Script({0, 0, 1000});  // frame 0, then past the end of the 6 frames
     ASSERT_EQ(AVIThreadPlayFile(target.hwnd(), Avi("raw24").c_str()), 1);
@@ -367,7 +308,6 @@ TEST_F(FrameThread, FindsThePixelsAfterTheTableAndPaintsTopDownFramesUpright) {
 // come, late frames skipped (never decoded), the end when the clock reaches
 // frame 30's time (2 s after the start) and not before.
 TEST_F(FrameThread, ShowsTheFrameDueNowAndEndsAtTheStreamLength) {
-  qx::ScopedOverride clock(qx::avifile.clock, &ScriptedClock);
   Window target(40, 40, 140, 40);
   Script({5000,                  // start: 5.0 s
           5000, 5030, 5066,      // 0, 0 (0.45), 0 (0.99)
@@ -378,29 +318,28 @@ TEST_F(FrameThread, ShowsTheFrameDueNowAndEndsAtTheStreamLength) {
           6999, 6999});          // the last frame stays on screen
   ASSERT_EQ(AVIThreadPlayFile(target.hwnd(), Avi("long").c_str()), 1);
   WaitForScript();
-  WaitUntil([] { return clockOverrun != 0; });
-  EXPECT_EQ(Decoded(), (std::vector<LONG>{0, 1, 6, 14, 29}));
+  WaitUntil([this] { return avi_.ClockOverrun() != 0; });
+  EXPECT_EQ(avi_.Decoded(), (std::vector<LONG>{0, 1, 6, 14, 29}));
   EXPECT_EQ(Paints().size(), 5u);
   EXPECT_EQ(AVIThreadIsPlay(), 1);
   // Still on the last frame: the thread keeps reading the clock.
-  const int overrun = clockOverrun;
+  const int overrun = avi_.ClockOverrun();
   Sleep(30);
-  EXPECT_GT(clockOverrun, overrun);
-  Pixels last = avitest::ReadWindow(target.hwnd(), 120, 16);
-  EXPECT_EQ(avitest::BandFrame(last, 4), 29);
+  EXPECT_GT(avi_.ClockOverrun(), overrun);
+  Pixels last = qxtest::ReadWindow(target.hwnd(), 120, 16);
+  EXPECT_EQ(qxtest::BandFrame(last, 4), 29);
   AVIThreadStop();
 }
 
 TEST_F(FrameThread, EndsOnItsOwnAtTheEndAndStaysOnUntilStopped) {
-  qx::ScopedOverride clock(qx::avifile.clock, &ScriptedClock);
   qx::ScopedOverride sleep(qx::kernel.Sleep, &RecordSleep);
   Window target(40, 40, 140, 40);
   Script({0, 0, 1999, 2000});  // 2 s after the start: index 30, the end
   ASSERT_EQ(AVIThreadPlayFile(target.hwnd(), Avi("long").c_str()), 1);
   WaitForScript();
   ExpectThreadEnded();
-  EXPECT_EQ(clockOverrun, 0);  // ended at 2000 without reading the clock again
-  EXPECT_EQ(Decoded(), (std::vector<LONG>{0, 29}));
+  EXPECT_EQ(avi_.ClockOverrun(), 0);  // ended at 2000 without reading the clock again
+  EXPECT_EQ(avi_.Decoded(), (std::vector<LONG>{0, 29}));
   EXPECT_EQ(AVIThreadIsPlay(), 1);  // on until stopped
   AVIThreadStop();
   EXPECT_EQ(AVIThreadIsPlay(), 0);
@@ -409,61 +348,31 @@ TEST_F(FrameThread, EndsOnItsOwnAtTheEndAndStaysOnUntilStopped) {
 
 // A first frame that is already past the end (a clock jump) ends at once.
 TEST_F(FrameThread, AClockPastTheEndPaintsNothing) {
-  qx::ScopedOverride clock(qx::avifile.clock, &ScriptedClock);
   Window target(40, 40, 140, 40);
   Script({100, 100000});
   ASSERT_EQ(AVIThreadPlayFile(target.hwnd(), Avi("long").c_str()), 1);
   WaitForScript();
   ExpectThreadEnded();
-  EXPECT_TRUE(Decoded().empty());
+  EXPECT_TRUE(avi_.Decoded().empty());
   EXPECT_TRUE(Paints().empty());
 }
 
 // A frame that does not decode is not painted; the next one is.
 TEST_F(FrameThread, AFrameThatDoesNotDecodeIsSkipped) {
-  qx::ScopedOverride clock(qx::avifile.clock, &ScriptedClock);
   Window target(40, 40, 140, 40);
-  failingPosition = 1;
+  avi_.failingPosition = 1;
   Script({0, 0, 70, 140, 2000});
   ASSERT_EQ(AVIThreadPlayFile(target.hwnd(), Avi("long").c_str()), 1);
   WaitForScript();
   ExpectThreadEnded();
-  EXPECT_EQ(Decoded(), (std::vector<LONG>{0, 1, 2}));
+  EXPECT_EQ(avi_.Decoded(), (std::vector<LONG>{0, 1, 2}));
   EXPECT_EQ(Paints().size(), 2u);
 }
 
-// What the thread asked AVIFile for when it opened the stream.
-struct StreamOpen {
-  std::string name;
-  DWORD type;
-  LONG number;
-  UINT mode;
-  bool handler;  // a handler class was given
-  LONG infoSize;
-};
-StreamOpen streamOpen;
-
-HRESULT WINAPI RecordStreamOpen(PAVISTREAM* stream, LPCSTR name, DWORD type, LONG number,
-                                UINT mode, CLSID* handler) {
-  streamOpen.name = name;
-  streamOpen.type = type;
-  streamOpen.number = number;
-  streamOpen.mode = mode;
-  streamOpen.handler = handler != nullptr;
-  return AVIStreamOpenFromFileA(stream, name, type, number, mode, handler);
-}
-HRESULT WINAPI RecordInfoSize(PAVISTREAM stream, AVISTREAMINFOA* info, LONG size) {
-  streamOpen.infoSize = size;
-  return AVIStreamInfoA(stream, info, size);
-}
-
 // The first video stream, opened shared with no handler class; its whole
-// 140-byte information block is read.
+// 140-byte information block is read; frames come in the display's best
+// format.
 TEST_F(FrameThread, OpensTheFirstVideoStreamSharedAndReadsItsInformation) {
-  qx::ScopedOverride clock(qx::avifile.clock, &ScriptedClock);
-  qx::ScopedOverride open(qx::avifile.AVIStreamOpenFromFileA, &RecordStreamOpen);
-  qx::ScopedOverride info(qx::avifile.AVIStreamInfoA, &RecordInfoSize);
-  streamOpen = {"", 0, -1, 0, true, 0};
   Window target(40, 40, 96, 80);
   const std::string file = Avi("raw8");
   Script({0, 0, 1000});  // frame 0, then past the end
@@ -471,49 +380,21 @@ TEST_F(FrameThread, OpensTheFirstVideoStreamSharedAndReadsItsInformation) {
   WaitForScript();
   ExpectThreadEnded();
   AVIThreadStop();
-  EXPECT_EQ(streamOpen.name, file);
-  EXPECT_EQ(streamOpen.type, DWORD{streamtypeVIDEO});
-  EXPECT_EQ(streamOpen.number, 0);
-  EXPECT_EQ(streamOpen.mode, UINT{OF_SHARE_DENY_NONE});
-  EXPECT_FALSE(streamOpen.handler);
-  EXPECT_EQ(streamOpen.infoSize, 140);
-  EXPECT_EQ(Decoded(), std::vector<LONG>{0});
+  EXPECT_EQ(avi_.opened.name, file);
+  EXPECT_EQ(avi_.opened.type, DWORD{streamtypeVIDEO});
+  EXPECT_EQ(avi_.opened.number, 0);
+  EXPECT_EQ(avi_.opened.mode, UINT{OF_SHARE_DENY_NONE});
+  EXPECT_FALSE(avi_.opened.handler);
+  EXPECT_EQ(avi_.opened.infoSize, 140);
+  EXPECT_EQ(avi_.opened.decoderFormat, reinterpret_cast<const void*>(AVIGETFRAMEF_BESTDISPLAYFMT));
+  EXPECT_EQ(avi_.Decoded(), std::vector<LONG>{0});
 }
 
 // --- files and streams that cannot be played -----------------------------------
 
-std::atomic<int> streamsReleased{0}, decodersOpened{0}, decodersClosed{0};
-int infoResult = 0;
-bool zeroLength = false, noDecoder = false, zeroScale = false;
-
-HRESULT WINAPI ScriptedInfo(PAVISTREAM stream, AVISTREAMINFOA* info, LONG size) {
-  const HRESULT hr = AVIStreamInfoA(stream, info, size);
-  if (zeroLength) info->dwLength = 0;
-  if (zeroScale) info->dwScale = 0;
-  return infoResult != 0 ? infoResult : hr;
-}
-PGETFRAME WINAPI CountDecoderOpen(PAVISTREAM stream, BITMAPINFOHEADER* wanted) {
-  EXPECT_EQ(reinterpret_cast<UINT_PTR>(wanted), static_cast<UINT_PTR>(AVIGETFRAMEF_BESTDISPLAYFMT));
-  if (noDecoder) return nullptr;
-  ++decodersOpened;
-  return AVIStreamGetFrameOpen(stream, wanted);
-}
-HRESULT WINAPI CountDecoderClose(PGETFRAME decoder) {
-  ++decodersClosed;
-  return AVIStreamGetFrameClose(decoder);
-}
-ULONG WINAPI CountRelease(PAVISTREAM stream) {
-  ++streamsReleased;
-  return AVIStreamRelease(stream);
-}
-
 // Each case ends the thread at once with nothing painted, and whatever was
 // opened is closed again.
 TEST_F(FrameThread, UnplayableFilesAndStreamsPaintNothing) {
-  qx::ScopedOverride info(qx::avifile.AVIStreamInfoA, &ScriptedInfo);
-  qx::ScopedOverride open(qx::avifile.AVIStreamGetFrameOpen, &CountDecoderOpen);
-  qx::ScopedOverride close(qx::avifile.AVIStreamGetFrameClose, &CountDecoderClose);
-  qx::ScopedOverride release(qx::avifile.AVIStreamRelease, &CountRelease);
   const std::string garbage = qxtest::TempPath("garbage.avi");
   qxtest::WriteFile(garbage, std::vector<uint8_t>(600, 0x5A));
   const std::string missing = qxtest::TempPath("missing.avi");
@@ -535,23 +416,21 @@ TEST_F(FrameThread, UnplayableFilesAndStreamsPaintNothing) {
   Window target(40, 40, 96, 80);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    streamsReleased = decodersOpened = decodersClosed = 0;
-    infoResult = c.info;
-    zeroLength = c.zeroLength;
-    noDecoder = c.noDecoder;
-    zeroScale = c.zeroScale;
+    avi_.streamsReleased = avi_.decodersOpened = avi_.decodersClosed = 0;
+    avi_.infoResult = c.info;
+    avi_.zeroLength = c.zeroLength;
+    avi_.noDecoder = c.noDecoder;
+    avi_.zeroScale = c.zeroScale;
     ASSERT_EQ(AVIThreadPlayFile(target.hwnd(), c.file.c_str()), 1);
     ExpectThreadEnded();
     EXPECT_EQ(AVIThreadIsPlay(), 1);
     EXPECT_TRUE(Paints().empty());
-    EXPECT_TRUE(Decoded().empty());
-    EXPECT_EQ(streamsReleased, c.released);
-    EXPECT_EQ(decodersOpened, c.decoders);
-    EXPECT_EQ(decodersClosed, c.decoders);
+    EXPECT_TRUE(avi_.Decoded().empty());
+    EXPECT_EQ(avi_.streamsReleased, c.released);
+    EXPECT_EQ(avi_.decodersOpened, c.decoders);
+    EXPECT_EQ(avi_.decodersClosed, c.decoders);
     AVIThreadStop();
   }
-  infoResult = 0;
-  zeroLength = noDecoder = zeroScale = false;
   DeleteFileA(garbage.c_str());
 }
 
@@ -596,12 +475,13 @@ TEST_F(FrameThread, AThreadThatCannotStartIsReportedAndLeavesNothingOn) {
 
 // --- stopping ----------------------------------------------------------------
 
-clock_t __cdecl StuckClock() { return 777; }
+// A clock that stands still.
+const std::vector<clock_t> kStuckClock = {777};
 
 // The thread sits on frame 0 reading the clock; clearing the run flag ends it,
 // and after AVIThreadStop has returned nothing is painted any more.
 TEST_F(FrameThread, StopEndsARunningThreadAndNothingIsPaintedAfterIt) {
-  qx::ScopedOverride clock(qx::avifile.clock, &StuckClock);
+  avi_.ScriptClock(kStuckClock);
   qx::ScopedOverride wait(qx::kernel.WaitForSingleObject, &CountWait);
   qx::ScopedOverride sleep(qx::kernel.Sleep, &RecordSleep);
   Window target(40, 40, 96, 80);
@@ -615,7 +495,7 @@ TEST_F(FrameThread, StopEndsARunningThreadAndNothingIsPaintedAfterIt) {
   EXPECT_TRUE(Ended(0));  // waited for, not abandoned
   EXPECT_EQ(waits, 1);
   EXPECT_EQ(sleeps, std::vector<DWORD>{50});
-  EXPECT_EQ(Decoded(), std::vector<LONG>{0});
+  EXPECT_EQ(avi_.Decoded(), std::vector<LONG>{0});
   // A second stop returns at once: no wait, no pause.
   AVIThreadStop();
   EXPECT_EQ(waits, 1);
@@ -636,7 +516,7 @@ TEST_F(FrameThread, StopWithoutAPlaybackDoesNothing) {
 // A second AVIThreadPlayFile while one plays stops the first (its thread
 // ends) and plays the new file into the new window.
 TEST_F(FrameThread, PlayingAgainStopsTheFirstPlayback) {
-  qx::ScopedOverride clock(qx::avifile.clock, &StuckClock);
+  avi_.ScriptClock(kStuckClock);
   qx::ScopedOverride sleep(qx::kernel.Sleep, &RecordSleep);
   Window first(40, 40, 96, 80), second(240, 40, 96, 80);
   ASSERT_EQ(AVIThreadPlayFile(first.hwnd(), Avi("raw8").c_str()), 1);
@@ -653,8 +533,8 @@ TEST_F(FrameThread, PlayingAgainStopsTheFirstPlayback) {
   AVIThreadStop();
   EXPECT_TRUE(Ended(1));
   // The frame went into the second window: frame 0's band at x 0..7.
-  Pixels shown = avitest::ReadWindow(second.hwnd(), 64, 48);
-  EXPECT_EQ(avitest::BandFrame(shown, 8), 0);
+  Pixels shown = qxtest::ReadWindow(second.hwnd(), 64, 48);
+  EXPECT_EQ(qxtest::BandFrame(shown, 8), 0);
 }
 
 // --- no leaks -------------------------------------------------------------------
@@ -663,7 +543,7 @@ struct Counts {
   int threads, handles, heapBlocks;
 };
 Counts Count() {
-  return {avitest::ThreadCount(), avitest::HandleCount(), avitest::HeapBlocks()};
+  return {qxtest::ThreadCount(), qxtest::HandleCount(), qxtest::HeapBlocks()};
 }
 
 // Each cycle's thread has ended when its stop returns.
@@ -686,7 +566,7 @@ TEST_F(FrameThread, PlayStopCyclesLeakNothing) {
   const std::string file = Avi("raw8");
   {
     qx::ScopedOverride sleep(qx::kernel.Sleep, &RecordSleep);
-    qx::ScopedOverride clock(qx::avifile.clock, &StuckClock);
+    avi_.ScriptClock(kStuckClock);
     Cycles(target.hwnd(), file, 20);  // first-use allocations of AVIFile and COM
     const Counts before = Count();
     Cycles(target.hwnd(), file, 1000);
@@ -697,6 +577,7 @@ TEST_F(FrameThread, PlayStopCyclesLeakNothing) {
     // One leaked handle or block a cycle would show as 1,000.
     EXPECT_LT(after.handles - before.handles, 20);
     EXPECT_LT(after.heapBlocks - before.heapBlocks, 100);
+    avi_.ScriptClock({});  // the real clock again
   }
   const Counts before = Count();
   Cycles(target.hwnd(), file, 20);

@@ -8,7 +8,7 @@
 
 #include "media/midi_sequencer.h"
 #include "qx_utility.h"
-#include "tests/media/win32/midi_file.h"
+#include "tests/support/midi_file.h"
 #include "tests/media/win32/scripted_mci.h"
 
 namespace {
@@ -226,7 +226,7 @@ TEST_F(MidiSequencer, GetPortReportsThePortOrZeroWhenRefused) {
 
 TEST(MidiSequencerReal, OpensAFileAnswersStatusQueriesAndCloses) {
   qx::MidiSequencer() = {};
-  miditest::MidiFile file;
+  qxtest::MidiFile file;
   EXPECT_EQ(0, mid_OpenDevice("qx_no_such_file.mid"));
   ASSERT_EQ(1, mid_OpenDevice(file.Path()));
   const UINT id = mid_GetDeviceID();
@@ -253,7 +253,7 @@ TEST(MidiSequencerReal, OpensAFileAnswersStatusQueriesAndCloses) {
 
 TEST(MidiSequencerReal, TheRealSequencerAcceptsTheSameCommandSequence) {
   qx::MidiSequencer() = {};
-  miditest::MidiFile file;
+  qxtest::MidiFile file;
   mcitest::ScriptedMci mci;
   mci.forward = true;  // recorded, answered by the real MCI
   ASSERT_EQ(1, mid_OpenDevice(file.Path()));

@@ -11,13 +11,13 @@
 #include "platform/override.h"
 #include "draw/ellipse_fill.h"
 #include "qx_utility.h"
-#include "tests/particle/core/particle_model.h"
+#include "tests/support/particle_model.h"
 #include "tests/support/surface_fixture.h"
 
 namespace {
 
-using ptcmodel::Model;
-using ptcmodel::Msvcrt;
+using qxtest::Model;
+using qxtest::Msvcrt;
 
 // The library draws from this generator while a ModelRandom guard lives.
 Msvcrt g_library{0};
@@ -33,7 +33,7 @@ struct SetDeleter {
 };
 using SetPtr = std::unique_ptr<ParticleMatters, SetDeleter>;
 
-SetPtr Create(const ptcmodel::SequenceCase& c) {
+SetPtr Create(const qxtest::SequenceCase& c) {
   if (c.blocks)
     return SetPtr(ptc_CreateBltPowder(c.flags, c.rebirthLimit, 0, 0, 48, 32, c.count, c.sizeStart,
                                       c.sizeEnd, c.life, c.decayBase, c.speed, c.direction,
@@ -60,9 +60,9 @@ class Particles : public testing::Test {
 // Every field after every step, against the model fed the same draws: a
 // reordered draw, a wrong cast or a changed formula shows here.
 TEST_F(Particles, StepsFollowTheModelDrawForDraw) {
-  const ptcmodel::Conditions& k = ptcmodel::kConditions;
+  const qxtest::Conditions& k = qxtest::kConditions;
   ptc_SetCondition(k.driftX, k.driftY, k.accelY, k.accelX, 0);
-  for (const ptcmodel::SequenceCase& c : ptcmodel::kSequenceCases) {
+  for (const qxtest::SequenceCase& c : qxtest::kSequenceCases) {
     SCOPED_TRACE(c.name);
     ModelRandom random(12345);
     Msvcrt model{12345};
@@ -70,7 +70,7 @@ TEST_F(Particles, StepsFollowTheModelDrawForDraw) {
     ASSERT_NE(set, nullptr);
     Model want = Model::Of(*set);
     int emitted = 0;
-    for (const ptcmodel::Step& step : ptcmodel::kSteps) {
+    for (const qxtest::Step& step : qxtest::kSteps) {
       SCOPED_TRACE(testing::Message() << (step.emit ? "emit " : "move ") << step.elapsed);
       if (step.emit) {
         ptc_Create(step.elapsed, set.get());
@@ -78,7 +78,7 @@ TEST_F(Particles, StepsFollowTheModelDrawForDraw) {
       } else {
         EXPECT_EQ(ptc_Move(step.elapsed, set.get()), want.Move(step.elapsed, model, k));
       }
-      ptcmodel::ExpectSame(*set, want);
+      qxtest::ExpectSame(*set, want);
       emitted += set->aliveCount;
     }
     EXPECT_EQ(g_library.state, model.state) << "draws taken";
@@ -289,8 +289,8 @@ TEST_F(Particles, ZeroElapsedMoveOnlyKicks) {
   EXPECT_EQ(after.x, before.x);
   EXPECT_EQ(after.y, before.y);
   EXPECT_EQ(after.life, before.life);
-  EXPECT_EQ(after.vx, before.vx + ptcmodel::Kick(model.Next(), 50));
-  EXPECT_EQ(after.vy, before.vy + ptcmodel::Kick(model.Next(), 50));
+  EXPECT_EQ(after.vx, before.vx + qxtest::Kick(model.Next(), 50));
+  EXPECT_EQ(after.vy, before.vy + qxtest::Kick(model.Next(), 50));
 }
 
 // Ranges whose divisors would be 0: the speed divisor has no random part and
@@ -364,7 +364,7 @@ TEST_F(Particles, NullSetsAreIgnored) {
   EXPECT_EQ(ptc_Move(10, nullptr), 0);
   ptc_AutoPos(nullptr, 0, 0, 10, 10);
   ptc_UserPos(nullptr, 1, 1);
-  qx_test::TestSurface dest(8, 8, 24, 1);
+  qxtest::TestSurface dest(8, 8, 24, 1);
   const std::vector<uint8_t> before = dest.Snapshot();
   ptc_RenderColorParticle(dest.get(), nullptr, 0, nullptr, 1);
   ptc_RenderImageParticle(nullptr, dest.get(), 0, 0, dest.get(), 0, 0, nullptr, 0, 0, 1);
@@ -385,8 +385,8 @@ TEST_F(Particles, RenderersDrawThroughTheEllipseFills) {
 
   for (int fade : {0, 1}) {
     SCOPED_TRACE(fade);
-    using qx_test::EitherGuard;
-    qx_test::TestSurface got(EitherGuard(40, 36)), want(EitherGuard(40, 36)),
+    using qxtest::EitherGuard;
+    qxtest::TestSurface got(EitherGuard(40, 36)), want(EitherGuard(40, 36)),
         source(EitherGuard(44, 40)), mask(EitherGuard(44, 40)), blank(EitherGuard(40, 36));
     got.FillRandom(1);
     want.FillRandom(1);
@@ -427,7 +427,7 @@ TEST_F(Particles, RenderersDrawThroughTheEllipseFills) {
 TEST_F(Particles, FadeIsTheRemainingLife) {
   SetPtr set = PointSet(1);
   set->particles[0] = Particle{2, 4, 4, 0, 0, 128, 0, 4, 4, 0};
-  qx_test::TestSurface dest(qx_test::Guarded(8, 8)), source(qx_test::Guarded(8, 8, true));
+  qxtest::TestSurface dest(qxtest::Guarded(8, 8)), source(qxtest::Guarded(8, 8, true));
   dest.Fill(0);
   source.Fill(200);
   ptc_RenderImageParticle(set.get(), dest.get(), 0, 0, source.get(), 0, 0, nullptr, 0, 0, 1);
@@ -441,7 +441,7 @@ TEST_F(Particles, FadeIsTheRemainingLife) {
 TEST_F(Particles, HugeParticlesAreBoundedWork) {
   const int sizes[] = {qx::kEllipseMaxSide / 2, qx::kEllipseMaxSide / 2 + 1, 1 << 30,
                        INT32_MAX / 2 + 1, INT32_MAX};
-  qx_test::TestSurface dest(qx_test::Guarded(64, 48)), source(qx_test::Guarded(64, 48, true));
+  qxtest::TestSurface dest(qxtest::Guarded(64, 48)), source(qxtest::Guarded(64, 48, true));
   source.FillRandom(3);
   for (int size : sizes) {
     SCOPED_TRACE(size);
@@ -486,9 +486,9 @@ TEST_F(Particles, RenderersAroundEveryEdgeOfGuardedSurfaces) {
   auto wrap = [](int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
   for (bool before : {false, true}) {
     SCOPED_TRACE(before);
-    using qx_test::Guarded;
-    qx_test::TestSurface got(Guarded(33, 30, before)), want(Guarded(33, 30, before));
-    qx_test::TestSurface source(Guarded(20, 25, !before)), mask(Guarded(26, 14, before));
+    using qxtest::Guarded;
+    qxtest::TestSurface got(Guarded(33, 30, before)), want(Guarded(33, 30, before));
+    qxtest::TestSurface source(Guarded(20, 25, !before)), mask(Guarded(26, 14, before));
     got.FillRandom(4);
     want.FillRandom(4);
     source.FillRandom(5);

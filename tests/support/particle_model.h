@@ -12,7 +12,7 @@
 
 #include "qx_utility.h"
 
-namespace ptcmodel {
+namespace qxtest {
 
 // state = state * 214013 + 2531011, result bits 16..30.
 struct Msvcrt {
@@ -220,4 +220,4 @@ const Step kSteps[] = {{true, 16}, {false, 16}, {true, 16}, {false, 33}, {true, 
 
 const Conditions kConditions = {3.5, -2.0, 98.0, -12.5};
 
-}  // namespace ptcmodel
+}  // namespace qxtest

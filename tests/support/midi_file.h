@@ -7,7 +7,7 @@
 
 #include "tests/support/bmp_fixture.h"
 
-namespace miditest {
+namespace qxtest {
 
 class MidiFile {
  public:
@@ -27,4 +27,4 @@ class MidiFile {
   std::string path_;
 };
 
-}  // namespace miditest
+}  // namespace qxtest

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace avitest {
+namespace qxtest {
 
 // A fixture of tests/media/fixtures.cmake: beside the test program, or under
 // tests/ of the build folder for programs that sit at its top.
@@ -254,4 +254,4 @@ inline int WaitForThreadCount(int n) {
   return now;
 }
 
-}  // namespace avitest
+}  // namespace qxtest
