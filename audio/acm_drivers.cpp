@@ -1,6 +1,7 @@
 // Local ACM drivers: codec files loaded from the host's folder and added as
 // function drivers visible to this process only, one by one or as the list of
 // every "*.acm" file of a folder.
+#include <mbctype.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -18,6 +19,22 @@ int count = 0;
 
 bool IsFile(const WIN32_FIND_DATAA& found) {
   return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The drive and folder of a path, as _splitpath splits it (a "x:" drive, then
+// everything up to the last '\' or '/', double-byte characters stepped over
+// whole), without its fixed-size buffers: a folder too long for those made
+// _splitpath give none, and the scan searched the root instead.
+std::string DriveAndFolder(const char* path) {
+  const size_t drive = path[0] != '\0' && path[1] == ':' ? 2 : 0;
+  size_t end = drive;
+  for (size_t i = drive; path[i] != '\0'; ++i) {
+    if (_ismbblead(static_cast<unsigned char>(path[i])) && path[i + 1] != '\0')
+      ++i;
+    else if (path[i] == '\\' || path[i] == '/')
+      end = i + 1;
+  }
+  return std::string(path, end);
 }
 
 }  // namespace
@@ -62,9 +79,7 @@ extern "C" void QX_API acm_FreeDrivers(void) {
 extern "C" int QX_API acm_ScanDrivers(const char* path, const char* entryName) {
   acm_FreeDrivers();
   if (path == nullptr || strlen(path) >= MAX_PATH) return 0;
-  char drive[_MAX_DRIVE], dir[_MAX_DIR];
-  _splitpath(path, drive, dir, nullptr, nullptr);
-  std::string folder = std::string(drive) + dir;
+  std::string folder = DriveAndFolder(path);
   if (!folder.empty()) folder.pop_back();  // the folder's trailing backslash
   folder += '\\';
   const std::string pattern = folder + "*.acm";
