@@ -755,7 +755,9 @@ typedef int(QX_API* DisplayModeFilter)(const DEVMODEA* mode);
 int QX_API EnumDevModes(unsigned width, unsigned height, unsigned minFrequency);
 /* Entries in the table (0 before the first EnumDevModes). */
 int QX_API NumDisplayModes(void);
-/* Index of the mode in force; -1 when it is not in the table; 0 at load. */
+/* Index of the mode in force; -1 when it is not in the table (so also after
+ * an EnumDevModes that found no mode or could not read the registry mode);
+ * 0 at load. */
 int QX_API NumCurrentDisplay(void);
 /* Index of the first entry with the same width, height, depth and rate, or
  * -1 (also for a null mode). */
@@ -773,8 +775,8 @@ HMENU QX_API CreateDisplayModeMenu2(UINT firstId, DisplayModeFilter filter);
  * box owned by owner. */
 int QX_API ChangeResolution(HWND owner, int index);
 /* Returns to the registry mode read by EnumDevModes: 1 on success; 0 when it
- * is refused, is already in force outside the table, or no EnumDevModes has
- * read it yet (nothing is called then). */
+ * is refused (the next call tries again), is already in force outside the
+ * table, or no EnumDevModes has read it yet (nothing is called then). */
 int QX_API RestoreResolution(HWND owner);
 
 /* Window utilities. */
