@@ -725,11 +725,15 @@ MCIERROR QX_API mci_AVIStep(DWORD ignored, DWORD frames);
 MCIDEVICEID QX_API mci_AVIGetID(void);
 
 /* The video stream of an AVI file, decoded frame by frame on a worker thread
- * and painted at its own size into the top-left corner of `window`, on time
- * (late frames are dropped). No sound. A playback still on is stopped first.
- * 1 when the thread started (a file that cannot be played gives a thread that
- * ends at once); 0 only when no thread could be made. The window must live
- * until AVIThreadStop has returned. */
+ * and painted at its own size into the top-left corner of `window` (a null
+ * window paints on the screen), on time (late frames are dropped). No sound.
+ * A playback still on is stopped first. 1 when the thread started: a file
+ * that cannot be played (no video stream, no decoder, no frames, a stream
+ * without a time base, dwScale 0) gives a thread that paints nothing and ends
+ * at once. 0 when the file name could not be copied (no memory) or no thread
+ * could be made. The window must live until AVIThreadStop has returned. The
+ * thread keeps the library loaded while it runs, so a FreeLibrary during
+ * playback takes effect when it ends. */
 int QX_API AVIThreadPlayFile(HWND window, const char* name);
 /* Ends the playback: waits for the thread, pauses 50 ms and releases it. After
  * it returns nothing more is painted. Does nothing when no playback is on. */
