@@ -186,6 +186,13 @@ TEST_F(DisplayModes, FiltersRatesSortsAndKeepsTheFirst64) {
   EXPECT_EQ(Index(640, 480, 16, 200), 63);
   EXPECT_EQ(Index(640, 480, 16, 136), -1);
   EXPECT_EQ(calls.enumerated, 65) << "the listing stops at 64 modes";
+
+  // A mode listed twice: the search, and so the registry mode's index, is
+  // the first of the equal entries.
+  scripted = {{640, 480, 16, 60}, {640, 480, 8, 60}, {640, 480, 16, 60}, {640, 480, 32, 60}};
+  EXPECT_EQ(EnumDevModes(640, 480, 0), 1);
+  EXPECT_EQ(Index(640, 480, 16, 60), 1);
+  EXPECT_EQ(Index(640, 480, 32, 60), 3);
 }
 
 TEST_F(DisplayModes, AnUnreadableRegistryModeShowsTheErrorBox) {
