@@ -5,8 +5,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <string>
-
 #include "audio/acm_drivers.h"
 #include "platform/acm.h"
 #include "platform/kernel.h"
@@ -21,11 +19,22 @@ bool IsFile(const WIN32_FIND_DATAA& found) {
   return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// The drive and folder of a path, as _splitpath splits it (a "x:" drive, then
-// everything up to the last '\' or '/', double-byte characters stepped over
-// whole), without its fixed-size buffers: a folder too long for those made
-// _splitpath give none, and the scan searched the root instead.
-std::string DriveAndFolder(const char* path) {
+// The folder part of a path with its trailing backslash (one backslash when
+// the path names no folder), and a file name joined to it. Both parts are
+// shorter than MAX_PATH, so a join always fits.
+constexpr size_t kJoinedPath = 2 * MAX_PATH;
+
+size_t Append(char* out, size_t at, const char* text) {
+  const size_t length = strlen(text);
+  memcpy(out + at, text, length + 1);
+  return at + length;
+}
+
+// The length of a path's drive and folder, as _splitpath splits them (an "x:"
+// drive, then everything up to the last '\' or '/', double-byte characters
+// stepped over whole), without its fixed-size buffers: a folder too long for
+// those made _splitpath give none, and the scan searched the root instead.
+size_t DriveAndFolderLength(const char* path) {
   const size_t drive = path[0] != '\0' && path[1] == ':' ? 2 : 0;
   size_t end = drive;
   for (size_t i = drive; path[i] != '\0'; ++i) {
@@ -34,7 +43,7 @@ std::string DriveAndFolder(const char* path) {
     else if (path[i] == '\\' || path[i] == '/')
       end = i + 1;
   }
-  return std::string(path, end);
+  return end;
 }
 
 }  // namespace
@@ -79,14 +88,16 @@ extern "C" void QX_API acm_FreeDrivers(void) {
 extern "C" int QX_API acm_ScanDrivers(const char* path, const char* entryName) {
   acm_FreeDrivers();
   if (path == nullptr || strlen(path) >= MAX_PATH) return 0;
-  std::string folder = DriveAndFolder(path);
-  if (!folder.empty()) folder.pop_back();  // the folder's trailing backslash
-  folder += '\\';
-  const std::string pattern = folder + "*.acm";
-  if (pattern.size() >= MAX_PATH) return 0;
+  char folder[kJoinedPath];
+  size_t folderLength = DriveAndFolderLength(path);
+  memcpy(folder, path, folderLength);
+  if (folderLength != 0) --folderLength;  // the folder's trailing backslash
+  Append(folder, folderLength, "\\");
+  char pattern[kJoinedPath];
+  if (Append(pattern, Append(pattern, 0, folder), "*.acm") >= MAX_PATH) return 0;
 
   WIN32_FIND_DATAA found;
-  HANDLE search = qx::kernel.FindFirstFileA(pattern.c_str(), &found);
+  HANDLE search = qx::kernel.FindFirstFileA(pattern, &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
   int files = 0;
   do {
@@ -101,7 +112,7 @@ extern "C" int QX_API acm_ScanDrivers(const char* path, const char* entryName) {
     return 0;
   }
   count = files;
-  search = qx::kernel.FindFirstFileA(pattern.c_str(), &found);
+  search = qx::kernel.FindFirstFileA(pattern, &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
   // The search ends once every counted entry is used: files that appeared
   // since the count find no entry.
@@ -109,7 +120,9 @@ extern "C" int QX_API acm_ScanDrivers(const char* path, const char* entryName) {
   if (count != 0) {
     do {
       if (!IsFile(found)) continue;
-      acm_AddDriver((folder + found.cFileName).c_str(), entryName, &table[used++]);
+      char file[kJoinedPath];
+      Append(file, Append(file, 0, folder), found.cFileName);
+      acm_AddDriver(file, entryName, &table[used++]);
       if (used == count) break;
     } while (qx::kernel.FindNextFileA(search, &found));
   }

@@ -82,9 +82,7 @@ void PlayStream(PAVISTREAM stream) {
   qx::avifile.AVIStreamGetFrameClose(decoder);
 }
 
-DWORD WINAPI FrameThread(void* parameter) {
-  const HMODULE held = heldModule;
-  const char* name = static_cast<const char*>(parameter);
+void PlayFile(const char* name) {
   qx::avifile.AVIFileInit();
   PAVISTREAM stream = nullptr;
   if (qx::avifile.AVIStreamOpenFromFileA(&stream, name, streamtypeVIDEO, 0, OF_SHARE_DENY_NONE,
@@ -94,7 +92,14 @@ DWORD WINAPI FrameThread(void* parameter) {
     qx::avifile.AVIStreamRelease(stream);
   }
   qx::avifile.AVIFileExit();
-  // Ends inside the kernel: the module may unload with this reference.
+}
+
+// The playback runs in a function of its own, so everything it holds is gone
+// before the thread drops its reference to the module and ends inside the
+// kernel (the call does not return into code that may be unloaded).
+DWORD WINAPI FrameThread(void* parameter) {
+  const HMODULE held = heldModule;
+  PlayFile(static_cast<const char*>(parameter));
   if (held != nullptr) qx::kernel.FreeLibraryAndExitThread(held, 0);
   return 0;
 }

@@ -139,6 +139,35 @@ HANDLE WINAPI RecordCreate(LPCSTR name, DWORD access, DWORD share, LPSECURITY_AT
 }
 
 // The file is opened for shared sequential reading of an existing file.
+// One rule in both walks: a "fact" chunk shorter than 4 bytes holds no
+// sample count and is stepped over (the memory walk read the next chunk's
+// first bytes as the rest of it).
+TEST_F(WaveFileTest, BothWalksStepOverAFactChunkShorterThanFourBytes) {
+  const std::vector<uint8_t> shortFact = {7, 0}, wholeFact = WaveImage::Le32s({9});
+  const struct {
+    const char* what;
+    std::vector<uint8_t> image;
+    DWORD count;
+  } cases[] = {
+      {"alone", WaveImage().Chunk("fact", shortFact).Chunk("data", kSamples).Bytes(), 0},
+      {"before a whole one",
+       WaveImage().Chunk("fact", shortFact).Chunk("fact", wholeFact).Chunk("data", kSamples).Bytes(),
+       9},
+      {"after a whole one",
+       WaveImage().Chunk("fact", wholeFact).Chunk("fact", shortFact).Chunk("data", kSamples).Bytes(),
+       9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Open(c.image, 1), 1);
+    EXPECT_EQ(wave_.sampleCount, c.count);
+    EXPECT_EQ(wave_.dataSize, kSamples.size());
+    DWORD count = 0xDEAD;
+    EXPECT_EQ(wav_ParseWaveResource(c.image.data(), nullptr, &count, nullptr, nullptr), 1);
+    EXPECT_EQ(count, c.count);
+  }
+}
+
 TEST_F(WaveFileTest, FileIsOpenedForSharedSequentialReading) {
   qx::ScopedOverride create(qx::kernel.CreateFileA, &RecordCreate);
   ASSERT_EQ(Open(FullImage(), 0), 1);
@@ -190,35 +219,6 @@ TEST_F(WaveFileTest, SizesPastTheEndOfTheFileAreCutThere) {
       WaveImage().Chunk("fmt ", WaveImage::PcmFormat(1, 8000)).Bytes();
   shortFormat.resize(12 + 8 + 10);
   EXPECT_EQ(Open(shortFormat, 1), 0);
-}
-
-// One rule in both walks: a "fact" chunk shorter than 4 bytes holds no
-// sample count and is stepped over (the memory walk read the next chunk's
-// first bytes as the rest of it).
-TEST_F(WaveFileTest, BothWalksStepOverAFactChunkShorterThanFourBytes) {
-  const std::vector<uint8_t> shortFact = {7, 0}, wholeFact = WaveImage::Le32s({9});
-  const struct {
-    const char* what;
-    std::vector<uint8_t> image;
-    DWORD count;
-  } cases[] = {
-      {"alone", WaveImage().Chunk("fact", shortFact).Chunk("data", kSamples).Bytes(), 0},
-      {"before a whole one",
-       WaveImage().Chunk("fact", shortFact).Chunk("fact", wholeFact).Chunk("data", kSamples).Bytes(),
-       9},
-      {"after a whole one",
-       WaveImage().Chunk("fact", wholeFact).Chunk("fact", shortFact).Chunk("data", kSamples).Bytes(),
-       9},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ASSERT_EQ(Open(c.image, 1), 1);
-    EXPECT_EQ(wave_.sampleCount, c.count);
-    EXPECT_EQ(wave_.dataSize, kSamples.size());
-    DWORD count = 0xDEAD;
-    EXPECT_EQ(wav_ParseWaveResource(c.image.data(), nullptr, &count, nullptr, nullptr), 1);
-    EXPECT_EQ(count, c.count);
-  }
 }
 
 // A file of more than 4 GiB (sparse: a hole, then one chunk) whose RIFF size
