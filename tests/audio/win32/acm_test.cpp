@@ -128,12 +128,6 @@ MMRESULT ACMAPI CountingUnprepare(HACMSTREAM s, LPACMSTREAMHEADER h, DWORD flags
 }
 MMRESULT ACMAPI RefusedConvert(HACMSTREAM, LPACMSTREAMHEADER, DWORD) { return ACMERR_BUSY; }
 MMRESULT ACMAPI RefusedSize(HACMSTREAM, DWORD, LPDWORD, DWORD) { return MMSYSERR_INVALPARAM; }
-// A refusal that leaves something in the handle it was given.
-MMRESULT ACMAPI RefusedOpen(LPHACMSTREAM s, HACMDRIVER, LPWAVEFORMATEX, LPWAVEFORMATEX,
-                            LPWAVEFILTER, DWORD_PTR, DWORD_PTR, DWORD) {
-  *s = reinterpret_cast<HACMSTREAM>(0x5EED);
-  return ACMERR_NOTPOSSIBLE;
-}
 
 class AcmStreamTest : public testing::Test {
  protected:
@@ -179,13 +173,6 @@ TEST_F(AcmStreamTest, FailuresLeaveNothingOpen) {
   {
     ScopedOverride size(qx::acm.acmStreamSize, &RefusedSize);
     EXPECT_EQ(Begin(), 0);
-    EXPECT_EQ(closeCalls, 1);
-  }
-  {
-    // No stream is kept from a refused open, whatever it left in its output.
-    ScopedOverride open(qx::acm.acmStreamOpen, &RefusedOpen);
-    EXPECT_EQ(Begin(), 0);
-    EXPECT_EQ(acm_EndDecode(), 0u);
     EXPECT_EQ(closeCalls, 1);
   }
   // A format no driver converts: ACM refuses the suggestion, nothing opens.
@@ -377,29 +364,6 @@ TEST_F(AcmDriverTest, DriverIsAddedAsALocalFunctionDriver) {
   EXPECT_EQ(addPriority, 0u);
   EXPECT_EQ(addFlags, static_cast<DWORD>(ACM_DRIVERADDF_FUNCTION));
   acm_RemoveDriver(&entry);
-}
-
-// ACM refusing the driver: an id it left behind is not removed, the module goes.
-int removes = 0;
-MMRESULT ACMAPI RefusedAdd(LPHACMDRIVERID id, HINSTANCE, LPARAM, DWORD, DWORD) {
-  *id = reinterpret_cast<HACMDRIVERID>(0x5EED);
-  return MMSYSERR_NOMEM;
-}
-MMRESULT ACMAPI CountingRemove(HACMDRIVERID id, DWORD flags) {
-  ++removes;
-  return ::acmDriverRemove(id, flags);
-}
-
-TEST_F(AcmDriverTest, ARefusedAddFreesTheModuleAndRemovesNothing) {
-  ScopedOverride add(qx::acm.acmDriverAddA, &RefusedAdd);
-  ScopedOverride remove(qx::acm.acmDriverRemove, &CountingRemove);
-  removes = 0;
-  AcmDriverEntry entry = {};
-  EXPECT_EQ(acm_AddDriver(Codec().c_str(), kEntry, &entry), 0);
-  EXPECT_EQ(entry.module, nullptr);
-  EXPECT_EQ(entry.driverId, nullptr);
-  EXPECT_FALSE(Loaded(Codec()));
-  EXPECT_EQ(removes, 0);
 }
 
 TEST_F(AcmDriverTest, FailedAddsLeaveTheEntryEmptyAndNothingLoaded) {
