@@ -1,6 +1,7 @@
 // Local ACM drivers: codec files loaded from the host's folder and added as
 // function drivers visible to this process only, one by one or as the list of
 // every "*.acm" file of a folder.
+#include <mbctype.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -27,6 +28,22 @@ size_t Append(char* out, size_t at, const char* text) {
   const size_t length = strlen(text);
   memcpy(out + at, text, length + 1);
   return at + length;
+}
+
+// The length of a path's drive and folder, as _splitpath splits them (an "x:"
+// drive, then everything up to the last '\' or '/', double-byte characters
+// stepped over whole), without its fixed-size buffers: a folder too long for
+// those made _splitpath give none, and the scan searched the root instead.
+size_t DriveAndFolderLength(const char* path) {
+  const size_t drive = path[0] != '\0' && path[1] == ':' ? 2 : 0;
+  size_t end = drive;
+  for (size_t i = drive; path[i] != '\0'; ++i) {
+    if (_ismbblead(static_cast<unsigned char>(path[i])) && path[i + 1] != '\0')
+      ++i;
+    else if (path[i] == '\\' || path[i] == '/')
+      end = i + 1;
+  }
+  return end;
 }
 
 }  // namespace
@@ -71,10 +88,9 @@ extern "C" void QX_API acm_FreeDrivers(void) {
 extern "C" int QX_API acm_ScanDrivers(const char* path, const char* entryName) {
   acm_FreeDrivers();
   if (path == nullptr || strlen(path) >= MAX_PATH) return 0;
-  char drive[_MAX_DRIVE], dir[_MAX_DIR];
-  _splitpath(path, drive, dir, nullptr, nullptr);
   char folder[kJoinedPath];
-  size_t folderLength = Append(folder, Append(folder, 0, drive), dir);
+  size_t folderLength = DriveAndFolderLength(path);
+  memcpy(folder, path, folderLength);
   if (folderLength != 0) --folderLength;  // the folder's trailing backslash
   Append(folder, folderLength, "\\");
   char pattern[kJoinedPath];

@@ -1,6 +1,6 @@
-// RIFF WAVE chunks of an image in memory: the first "fmt ", "fact" and
-// non-empty "data" chunk win; everything else is stepped over with its pad
-// byte. All positions are 64-bit, so no declared size can wrap them.
+// RIFF WAVE chunks of an image in memory: the first "fmt ", "fact" and "data"
+// chunk win (see WaveImageParts for an empty "data" chunk); everything else is
+// stepped over with its pad byte. All positions are 64-bit, so no declared size can wrap them.
 #include "audio/riff_walk.h"
 
 namespace qx {
@@ -37,7 +37,9 @@ int WalkWaveImage(const uint8_t* image, size_t available, const WaveImageParts& 
           *parts.dataSize = size <= inside ? size : static_cast<uint32_t>(inside);
       }
     } else if (id == FourCc("fact")) {
-      if (parts.sampleCount != nullptr && *parts.sampleCount == 0 && inside >= 4)
+      // A body shorter than the value holds none; the file walk does the same.
+      if (parts.sampleCount != nullptr && *parts.sampleCount == 0 && size >= kFactSize &&
+          inside >= kFactSize)
         *parts.sampleCount = ReadLe32(image + body);
     }
     at = body + size + (size & 1u);

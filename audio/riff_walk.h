@@ -9,9 +9,11 @@ namespace qx {
 // count means the caller did not ask for that piece (see WalkWaveImage).
 struct WaveImageParts {
   const void** format;    // body of the first "fmt " chunk
-  uint32_t* sampleCount;  // first value of the first "fact" chunk
-  const void** data;      // body of the first "data" chunk with a nonzero size
-  uint32_t* dataSize;     // its size, cut to what the walk covers
+  uint32_t* sampleCount;  // first value of the first "fact" chunk that holds one
+  // Body of the first "data" chunk; when dataSize is asked for too, a later
+  // chunk replaces one of size 0, so it is the first with a nonzero size.
+  const void** data;
+  uint32_t* dataSize;  // the size of that chunk, cut to what the walk covers
 };
 
 // Walks the chunks of a RIFF WAVE image. `available` is the number of bytes
@@ -37,5 +39,6 @@ constexpr uint32_t FourCc(const char (&tag)[5]) {
 }
 
 constexpr uint32_t kMinFormatSize = 14;  // a "fmt " body below this is refused
+constexpr uint32_t kFactSize = 4;        // a "fact" body below this holds no sample count
 
 }  // namespace qx

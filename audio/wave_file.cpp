@@ -103,8 +103,8 @@ extern "C" int QX_API wav_OpenWaveForFile(const char* name, WaveFile* wave, int 
       }
     } else if (chunk[0] == qx::FourCc("fact")) {
       DWORD count = 0;
-      ReadBytes(file, &count, held < 4 ? held : 4);
-      wave->sampleCount = count;
+      if (held >= qx::kFactSize && ReadBytes(file, &count, qx::kFactSize))
+        wave->sampleCount = count;
     } else if (chunk[0] == qx::FourCc("smpl")) {
       BYTE sampler[kSamplerReadSize];
       const DWORD want = held < kSamplerReadSize ? held : kSamplerReadSize;

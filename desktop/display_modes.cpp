@@ -18,6 +18,9 @@ int displayModeCount = 0;
 int currentModeIndex = 0;
 DEVMODEA savedMode;
 bool savedModeRead = false;  // EnumDevModes has read the registry mode
+// A mode of an earlier table may be in force although the index says -1 (the
+// table was replaced without its registry mode): a restore still applies it.
+bool restorePending = false;
 
 // "現在のディスプレーモードの情報が取得できません。" / "ｴﾗｰ"
 const char kNoModeText[] =
@@ -69,9 +72,12 @@ int Restore(HWND owner) {
   if (!savedModeRead) return 0;
   const int i = SearchModeIndex(&savedMode);
   if (i >= 0) return ChangeTo(owner, i, false);
-  if (currentModeIndex == -1) return 0;
+  if (currentModeIndex == -1 && !restorePending) return 0;
+  // Marked restored only once applied: after a refusal the next call tries again.
+  if (!ApplyDisplayMode(owner, &savedMode)) return 0;
   currentModeIndex = -1;
-  return ApplyDisplayMode(owner, &savedMode) ? 1 : 0;
+  restorePending = false;
+  return 1;
 }
 
 int ChangeTo(HWND owner, int index, bool restoreOnFailure) {
@@ -82,6 +88,7 @@ int ChangeTo(HWND owner, int index, bool restoreOnFailure) {
     return 0;
   }
   currentModeIndex = index;
+  restorePending = false;
   return 1;
 }
 
@@ -109,6 +116,9 @@ extern "C" int QX_API EnumDevModes(unsigned width, unsigned height, unsigned min
   width &= 0xFFFF;
   height &= 0xFFFF;
   minFrequency &= 0xFFFF;
+  // The old table's index names nothing in the new one.
+  if (currentModeIndex != -1) restorePending = true;
+  currentModeIndex = -1;
   displayModeCount = 0;
   for (DWORD n = 0; displayModeCount < kMaxModes; ++n) {
     DEVMODEA m;
@@ -129,6 +139,7 @@ extern "C" int QX_API EnumDevModes(unsigned width, unsigned height, unsigned min
   }
   savedMode = registry;
   savedModeRead = true;
+  restorePending = false;
   currentModeIndex = SearchModeIndex(&savedMode);
   return currentModeIndex;
 }

@@ -7,10 +7,19 @@
 namespace qx {
 namespace {
 
-// Copies text (cut to 255 bytes) with its terminator; returns its length.
+bool IsLeadByte932(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Copies text with its terminator, cut to 255 bytes at the last whole code
+// page 932 character (a lone lead byte that ends the text is copied as it is);
+// returns its length.
 int CopyText(char* dst, const char* text) {
   int n = 0;
-  while (n < kImeTextMax && text[n] != '\0') ++n;
+  while (text[n] != '\0') {
+    const int step =
+        IsLeadByte932(static_cast<unsigned char>(text[n])) && text[n + 1] != '\0' ? 2 : 1;
+    if (n + step > kImeTextMax) break;
+    n += step;
+  }
   memcpy(dst, text, static_cast<size_t>(n));
   dst[n] = '\0';
   return n;
@@ -53,8 +62,6 @@ bool AppendByte(char* text, int* length, int limit, char byte) {
   return true;
 }
 
-bool IsLeadByte932(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 }  // namespace
 }  // namespace qx
 
@@ -87,9 +94,10 @@ extern "C" void QX_API imm_AddChar(int character, ImeTextRecord* record) {
     return;
   if (!record->trackClauses) return;
   qx::AppendRun(record->resultClauses, &record->resultClauseCount, 1);
-  // The reading never passes 255 bytes: a full reading takes no more.
-  if (!qx::AppendByte(record->readingText, &record->readingLength, kImeTextMax, byte)) return;
-  qx::AppendRun(record->readingClauses, &record->readingClauseCount, 1);
+  // The reading never passes 255 bytes: a full reading takes no more, and an
+  // empty run keeps its clauses in step with the result's for the backspace.
+  const bool read = qx::AppendByte(record->readingText, &record->readingLength, kImeTextMax, byte);
+  qx::AppendRun(record->readingClauses, &record->readingClauseCount, read ? 1 : 0);
 }
 
 extern "C" void QX_API imm_BackSpace(ImeTextRecord* record) {

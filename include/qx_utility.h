@@ -1311,14 +1311,19 @@ MCIDEVICEID QX_API mci_AVIGetID(void);
  * @{ */
 
 /** The video stream of an AVI file, decoded frame by frame on a worker thread
- * and painted at its own size into the top-left corner of `window`, on time
- * (late frames are dropped). No sound. A playback still on is stopped first.
- * 1 when the thread started (a file that cannot be played gives a thread that
- * ends at once); 0 only when no thread could be made. The window must live
- * until AVIThreadStop has returned.
- * @param window window painted into; it must outlive the playback
+ * and painted at its own size into the top-left corner of `window` (a null
+ * window paints on the screen), on time (late frames are dropped). No sound.
+ * A playback still on is stopped first. 1 when the thread started: a file
+ * that cannot be played (no video stream, no decoder, no frames, a stream
+ * without a time base, dwScale 0) gives a thread that paints nothing and ends
+ * at once. 0 when the file name could not be copied (no memory) or no thread
+ * could be made. The window must live until AVIThreadStop has returned. The
+ * thread keeps the library loaded while it runs, so a FreeLibrary during
+ * playback takes effect when it ends.
+ * @param window window painted into, or null for the screen; it must outlive
+ *        the playback
  * @param name path of the AVI file
- * @return 1 started, 0 no thread */
+ * @return 1 started, 0 no memory or no thread */
 int QX_API AVIThreadPlayFile(HWND window, const char* name);
 /** Ends the playback: waits for the thread, pauses 50 ms and releases it. After
  * it returns nothing more is painted. Does nothing when no playback is on. */
@@ -1356,7 +1361,9 @@ int QX_API EnumDevModes(unsigned width, unsigned height, unsigned minFrequency);
 /** Entries in the table (0 before the first EnumDevModes).
  * @return entries in the table */
 int QX_API NumDisplayModes(void);
-/** Index of the mode in force; -1 when it is not in the table; 0 at load.
+/** Index of the mode in force; -1 when it is not in the table (so also after
+ * an EnumDevModes that found no mode or could not read the registry mode);
+ * 0 at load.
  * @return index of the mode in force, or -1 */
 int QX_API NumCurrentDisplay(void);
 /** Index of the first entry with the same width, height, depth and rate, or
@@ -1386,8 +1393,8 @@ HMENU QX_API CreateDisplayModeMenu2(UINT firstId, DisplayModeFilter filter);
  * @return 1 switched, 0 refused */
 int QX_API ChangeResolution(HWND owner, int index);
 /** Returns to the registry mode read by EnumDevModes: 1 on success; 0 when it
- * is refused, is already in force outside the table, or no EnumDevModes has
- * read it yet (nothing is called then).
+ * is refused (the next call tries again), is already in force outside the
+ * table, or no EnumDevModes has read it yet (nothing is called then).
  * @param owner owner of the message boxes
  * @return 1 restored, 0 refused */
 int QX_API RestoreResolution(HWND owner);

@@ -147,7 +147,10 @@ extern "C" int QX_API cd_GetPosition(BYTE* track, BYTE* minutes, BYTE* seconds) 
 extern "C" int QX_API cd_Tray(int open) {
   if (!dev.open) return 1;
   const DWORD door = open ? MCI_SET_DOOR_OPEN : MCI_SET_DOOR_CLOSED;
-  return qx::MciSendPlain(dev, MCI_SET, door) == 0 ? 1 : 0;
+  // No field is read, but drivers refuse an MCI_SET without a block (after
+  // moving the door), which would report a refusal for a door that moved.
+  MCI_SET_PARMS set = {};
+  return qx::MciSend(dev, MCI_SET, door, &set) == 0 ? 1 : 0;
 }
 
 extern "C" UINT QX_API cd_GetDeviceID(void) { return dev.id; }

@@ -1,5 +1,6 @@
-// One MCI device of a media family (the MIDI sequencer, the CD audio device):
-// the state each keeps once per process and the commands they send alike.
+// One MCI device of a media family (the MIDI sequencer, the CD audio device,
+// the AVI file and driver devices): the state each keeps once per process and
+// the commands they send alike.
 #pragma once
 #include <windows.h>
 #include <mmsystem.h>

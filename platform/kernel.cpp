@@ -41,8 +41,10 @@ KernelApi kernel = {
     .GetVolumeInformationA = ::GetVolumeInformationA,
     .MultiByteToWideChar = ::MultiByteToWideChar,
     .WideCharToMultiByte = ::WideCharToMultiByte,
-    // media: AVI frame thread
+    // media: AVI frame thread, and the module reference it holds while it runs
     .WaitForSingleObject = ::WaitForSingleObject,
+    .GetModuleFileNameA = ::GetModuleFileNameA,
+    .FreeLibraryAndExitThread = ::FreeLibraryAndExitThread,
 };
 
 }  // namespace qx

@@ -44,8 +44,10 @@ struct KernelApi {
   decltype(&::GetVolumeInformationA) GetVolumeInformationA;
   decltype(&::MultiByteToWideChar) MultiByteToWideChar;
   decltype(&::WideCharToMultiByte) WideCharToMultiByte;
-  // media: AVI frame thread
+  // media: AVI frame thread, and the module reference it holds while it runs
   decltype(&::WaitForSingleObject) WaitForSingleObject;
+  decltype(&::GetModuleFileNameA) GetModuleFileNameA;
+  decltype(&::FreeLibraryAndExitThread) FreeLibraryAndExitThread;
 };
 
 extern KernelApi kernel;

@@ -114,7 +114,11 @@ TEST(BadArguments, Audio) {
         QX_PROC(acm_ScanDrivers)(nullptr, nullptr);
         QX_PROC(acm_ScanDrivers)(nullptr, "DriverProc");
         EXPECT_EQ(QX_PROC(acm_ScanDrivers)(f.Path("x").c_str(), nullptr), 0);
-        QX_PROC(acm_ScanDrivers)("", nullptr);
+        // A match that does not load, with a null entry name. (An empty path
+        // would search the current drive's root; the ACM tests script that.)
+        qxtest::WriteFile(f.Path("x.acm"), {0});
+        EXPECT_EQ(QX_PROC(acm_ScanDrivers)(f.Path("").c_str(), nullptr), 1);
+        DeleteFileA(f.Path("x.acm").c_str());
         QX_PROC(acm_FreeDrivers)();
       }},
       {"wav_SetWaveFormat: null format, zero and negative numbers", [](const CaseFolder&) {

@@ -5,9 +5,12 @@
 #include <windows.h>
 #include <digitalv.h>
 
+#include <string>
+
 #include "qx_utility.h"
 #include "tests/host/host_dll.h"
 #include "tests/support/bad_arguments.h"
+#include "tests/support/bmp_fixture.h"
 #include "tests/support/avi_support.h"
 
 namespace {
@@ -47,6 +50,39 @@ TEST(AviHost, FrameThreadPlaysAFileIntoAWindow) {
   window.Clear(RGB(0, 0, 0));
   Sleep(50);
   EXPECT_EQ(qxtest::BandFrame(qxtest::ReadWindow(window.hwnd(), 64, 48), 8), -1);
+}
+
+// A host that frees the library while the frame thread plays: the thread
+// keeps the module loaded (its code runs on) and lets it go as it ends. A copy
+// of the DLL under its own name is a module that nothing else holds.
+TEST(AviHost, FreeingTheLibraryDuringPlaybackKeepsItUntilTheThreadEnds) {
+  char dllPath[MAX_PATH];
+  ASSERT_NE(GetModuleFileNameA(qxhost::Dll(), dllPath, MAX_PATH), 0u);
+  const std::string copy = qxtest::TempPath("qx_held.dll");
+  ASSERT_TRUE(CopyFileA(dllPath, copy.c_str(), FALSE));
+  const char* const name = copy.c_str() + copy.find_last_of('\\') + 1;
+  {
+    qxtest::Window window(60, 60, 96, 80);
+    HMODULE dll = LoadLibraryA(copy.c_str());
+    ASSERT_NE(dll, nullptr);
+    const auto play = reinterpret_cast<decltype(&AVIThreadPlayFile)>(
+        reinterpret_cast<void*>(GetProcAddress(dll, "AVIThreadPlayFile")));
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play(window.hwnd(), qxtest::FixturePath("cinepak").c_str()), 1);
+    FreeLibrary(dll);
+    EXPECT_EQ(GetModuleHandleA(name), dll);  // still there: the thread holds it
+    qxtest::Pump(100);
+    // The host loads it again (the same module, its playback still on) and stops.
+    HMODULE again = LoadLibraryA(copy.c_str());
+    EXPECT_EQ(again, dll);
+    const auto stop = reinterpret_cast<decltype(&AVIThreadStop)>(
+        reinterpret_cast<void*>(GetProcAddress(again, "AVIThreadStop")));
+    ASSERT_NE(stop, nullptr);
+    stop();
+    FreeLibrary(again);
+    EXPECT_EQ(GetModuleHandleA(name), nullptr);  // the thread's reference went with it
+  }
+  EXPECT_TRUE(DeleteFileA(copy.c_str()));
 }
 
 TEST(AviHost, MciOpensSeeksAndClosesAFile) {

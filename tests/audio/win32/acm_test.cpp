@@ -371,16 +371,25 @@ TEST(AcmScanPattern, FolderOfThePathAndTheMask) {
     const char* path;
     const char* pattern;
   };
+  // (0x95 0x5C is one code page 932 character whose second byte is a backslash.)
   for (const Case& c : {Case{"C:\\Game\\game.exe", "C:\\Game\\*.acm"}, Case{"C:\\Game\\", "C:\\Game\\*.acm"},
-                        Case{"game.exe", "\\*.acm"}, Case{"D:\\a\\b\\", "D:\\a\\b\\*.acm"}}) {
+                        Case{"game.exe", "\\*.acm"}, Case{"", "\\*.acm"}, Case{"D:\\a\\b\\", "D:\\a\\b\\*.acm"},
+                        Case{"D:/a/b.exe", "D:/a\\*.acm"}, Case{"C:game.exe", "C\\*.acm"},
+                        Case{"C:\\Game\\\x95\x5C.exe", "C:\\Game\\*.acm"},
+                        Case{"C:\\\x95\x5C\\game.exe", "C:\\\x95\x5C\\*.acm"}}) {
     lastPattern.clear();
-    EXPECT_EQ(acm_ScanDrivers(c.path, kEntry), 0);
-    EXPECT_EQ(lastPattern, c.pattern);
+    EXPECT_EQ(acm_ScanDrivers(c.path, kEntry), 0) << c.path;
+    EXPECT_EQ(lastPattern, c.pattern) << c.path;
   }
-  lastPattern.clear();
-  const std::string tooLong = "C:\\" + std::string(MAX_PATH - 8, 'd') + "\\x.exe";
-  EXPECT_EQ(acm_ScanDrivers(tooLong.c_str(), kEntry), 0);
-  EXPECT_EQ(lastPattern, "");
+  // A path of MAX_PATH or more, and one under it (259 characters) whose
+  // pattern would not fit, are refused before any search: no search of some
+  // other folder (the root) takes the place of the one named.
+  for (const std::string& tooLong : {"C:\\" + std::string(MAX_PATH - 8, 'd') + "\\x.exe",
+                                     "C:\\" + std::string(254, 'd') + "\\a"}) {
+    lastPattern.clear();
+    EXPECT_EQ(acm_ScanDrivers(tooLong.c_str(), kEntry), 0);
+    EXPECT_EQ(lastPattern, "") << tooLong.size() << " characters";
+  }
 }
 
 // A folder whose search first finds only a directory and then, on the

@@ -175,6 +175,21 @@ TEST_F(FadeTest, EndInTheMiddleStopsAtThatStep) {
   for (DWORD ms : ScriptedClock::hostSleeps) EXPECT_EQ(ms, 20u);  // the stop polls every 20 ms
 }
 
+// A null request is refused before anything is stopped: a fade running goes on.
+TEST_F(FadeTest, ANullRequestLeavesARunningFadeAlone) {
+  PauseAfter(500);
+  const FadeRequest request = {kSpeakers, kItself, kVolume, 1000, 0, 0};
+  HANDLE thread = mixer_ValueFadeBegin(&request);
+  ASSERT_EQ(WaitForSingleObject(ScriptedClock::paused, 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(mixer_ValueFadeBegin(nullptr), nullptr);
+  EXPECT_EQ(ExitCode(thread), static_cast<DWORD>(STILL_ACTIVE));
+  SetEvent(ScriptedClock::released);
+  EXPECT_NE(mixer_ValueFadeWait(1), 0);
+  EXPECT_EQ(ExitCode(thread), 0u);
+  EXPECT_EQ(mixer_.writes.size(), 51u) << "every step of the fade, to its end";
+  EXPECT_EQ(mixer_.writes.back().second, 0);
+}
+
 TEST_F(FadeTest, WaitPollsAtItsInterval) {
   PauseAfter(100);
   const FadeRequest request = {kSpeakers, kItself, kVolume, 1000, 0, 0};
@@ -240,8 +255,21 @@ HANDLE WINAPI NoThread(LPSECURITY_ATTRIBUTES security, SIZE_T stack, LPTHREAD_ST
   return nullptr;
 }
 
+std::atomic<int> locksMade{0}, locksDeleted{0};
+void WINAPI CountInit(CRITICAL_SECTION* lock) {
+  ++locksMade;
+  InitializeCriticalSection(lock);
+}
+void WINAPI CountDelete(CRITICAL_SECTION* lock) {
+  ++locksDeleted;
+  DeleteCriticalSection(lock);
+}
+
 TEST_F(FadeTest, NoThreadMeansNothingHeld) {
   ScopedOverride create(qx::kernel.CreateThread, &NoThread);
+  ScopedOverride init(qx::kernel.InitializeCriticalSection, &CountInit);
+  ScopedOverride remove(qx::kernel.DeleteCriticalSection, &CountDelete);
+  locksMade = locksDeleted = 0;
   const FadeRequest request = {kSpeakers, kItself, kVolume, 40, 0, 500};
   EXPECT_EQ(mixer_ValueFadeBegin(&request), nullptr);
   ASSERT_TRUE(AskedThread::asked);
@@ -249,9 +277,12 @@ TEST_F(FadeTest, NoThreadMeansNothingHeld) {
   EXPECT_TRUE(AskedThread::idAsked);
   EXPECT_NE(AskedThread::parameter, &request);  // the library's copy, not the host's record
   EXPECT_EQ(memcmp(&AskedThread::request, &request, sizeof request), 0);
+  EXPECT_EQ(locksMade, 1);
+  EXPECT_EQ(locksDeleted, 1) << "the lock goes with the thread that was not made";
   EXPECT_EQ(mixer_IsValueFade(), 1);
   EXPECT_EQ(mixer_ValueFadeWait(1), 0);
   mixer_ValueFadeEnd();
+  EXPECT_EQ(locksDeleted, 1) << "and only once";
   EXPECT_TRUE(mixer_.writes.empty());
 }
 

@@ -225,10 +225,12 @@ TEST_F(ScriptedMixerTest, SecondOpenReplacesTheFirstAndFailedOpensChangeNothing)
     ScriptedMixer second({{kSpeakers, {{kVolume, 0, 65535, 9}}, {{kCd, {}, {}}}}});
     second.handle = reinterpret_cast<HMIXER>(0x6160);
     ASSERT_EQ(mixer_OpenDevice(nullptr, 0), 1);
-    EXPECT_EQ(second.closes, 1);  // the first handle, closed after the new one opened
+    // The first handle, closed after the new one opened.
+    EXPECT_EQ(second.closed, std::vector<HMIXER>{m.handle});
     EXPECT_EQ(second.opens, 1);
     EXPECT_EQ(qx::MixerLineCount(), 2);
     EXPECT_EQ(mixer_CloseDevice(), 0);
+    EXPECT_EQ(second.closed, (std::vector<HMIXER>{m.handle, second.handle}));
   }
   EXPECT_EQ(qx::MixerLineCount(), 0);
 }

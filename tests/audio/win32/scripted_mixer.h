@@ -52,6 +52,7 @@ class ScriptedMixer {
   // Every value written, in order, with the control it went to.
   std::vector<std::pair<DWORD, LONG>> writes;
   int opens = 0, closes = 0;
+  std::vector<HMIXER> closed;  // the handle of every mixerClose, in order
   // The window and instance of the last mixerOpen.
   DWORD_PTR openWindow = 0, openInstance = 0;
   bool refuseCaps = false, refuseOpen = false, refuseReads = false;
@@ -89,8 +90,9 @@ class ScriptedMixer {
     *mixer = current_->handle;
     return MMSYSERR_NOERROR;
   }
-  static MMRESULT WINAPI Close(HMIXER) {
+  static MMRESULT WINAPI Close(HMIXER mixer) {
     ++current_->closes;
+    current_->closed.push_back(mixer);
     return MMSYSERR_NOERROR;
   }
   // Calls on any handle but the open one's, or with other flags or sizes than

@@ -55,6 +55,10 @@ TEST(WaveFormat, FillsAPcmFormatFromItsThreeNumbers) {
   EXPECT_EQ(wav_SetWaveFormat(0x10001, 0x10008, 8000, &f), 8000u);  // low 16 bits
   EXPECT_EQ(f.nChannels, 1);
   EXPECT_EQ(f.wBitsPerSample, 8);
+  // The product of the two 16-bit numbers is unsigned: 65535 x 65535 / 8 is
+  // 0x1FFFC000, stored in 16 bits.
+  EXPECT_EQ(wav_SetWaveFormat(0xFFFF, 0xFFFF, 2, &f), 2u * 0xC000);
+  EXPECT_EQ(f.nBlockAlign, 0xC000);
 }
 
 const std::vector<uint8_t> kSamples = {10, 11, 12, 13, 14, 15};
@@ -135,6 +139,35 @@ HANDLE WINAPI RecordCreate(LPCSTR name, DWORD access, DWORD share, LPSECURITY_AT
 }
 
 // The file is opened for shared sequential reading of an existing file.
+// One rule in both walks: a "fact" chunk shorter than 4 bytes holds no
+// sample count and is stepped over (the memory walk read the next chunk's
+// first bytes as the rest of it).
+TEST_F(WaveFileTest, BothWalksStepOverAFactChunkShorterThanFourBytes) {
+  const std::vector<uint8_t> shortFact = {7, 0}, wholeFact = WaveImage::Le32s({9});
+  const struct {
+    const char* what;
+    std::vector<uint8_t> image;
+    DWORD count;
+  } cases[] = {
+      {"alone", WaveImage().Chunk("fact", shortFact).Chunk("data", kSamples).Bytes(), 0},
+      {"before a whole one",
+       WaveImage().Chunk("fact", shortFact).Chunk("fact", wholeFact).Chunk("data", kSamples).Bytes(),
+       9},
+      {"after a whole one",
+       WaveImage().Chunk("fact", wholeFact).Chunk("fact", shortFact).Chunk("data", kSamples).Bytes(),
+       9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Open(c.image, 1), 1);
+    EXPECT_EQ(wave_.sampleCount, c.count);
+    EXPECT_EQ(wave_.dataSize, kSamples.size());
+    DWORD count = 0xDEAD;
+    EXPECT_EQ(wav_ParseWaveResource(c.image.data(), nullptr, &count, nullptr, nullptr), 1);
+    EXPECT_EQ(count, c.count);
+  }
+}
+
 TEST_F(WaveFileTest, FileIsOpenedForSharedSequentialReading) {
   qx::ScopedOverride create(qx::kernel.CreateFileA, &RecordCreate);
   ASSERT_EQ(Open(FullImage(), 0), 1);
@@ -174,7 +207,7 @@ TEST_F(WaveFileTest, SizesPastTheEndOfTheFileAreCutThere) {
             1);
   ASSERT_EQ(wave_.dataSize, 6u);
   EXPECT_EQ(memcmp(wave_.data, kSamples.data(), 6), 0);
-  EXPECT_GE(_msize(wave_.data), 6u);
+  EXPECT_EQ(_msize(wave_.data), 6u) << "sized from the cut, not the declared 1000";
   // A file that ends inside a chunk header ends the walk there.
   std::vector<uint8_t> cut = FullImage();
   cut.resize(cut.size() - kSamples.size() - 4);

@@ -65,6 +65,28 @@ TEST(ImeText, InitCutsStringsLongerThan255Bytes) {
   EXPECT_TRUE(g.GuardsIntact());
 }
 
+// The cut keeps whole code page 932 characters: 150 double-byte characters
+// keep 127 (254 bytes), and each backspace then removes one whole character.
+TEST(ImeText, InitCutsAtTheLastWholeDoubleByteCharacter) {
+  Guarded g;
+  std::string kana;
+  for (int i = 0; i < 150; ++i) kana += "\x82\xa0";
+  imm_InitCompositionString(&g.r, kana.c_str(), kana.c_str(), 255, 0);
+  EXPECT_EQ(g.r.resultLength, 254);
+  EXPECT_EQ(g.r.resultText[254], 0);
+  EXPECT_EQ(g.r.readingLength, 254);
+  EXPECT_EQ(g.r.readingText[254], 0);
+  imm_BackSpace(&g.r);
+  EXPECT_EQ(g.r.resultLength, 252);
+  EXPECT_EQ(g.r.resultText[252], 0);
+  EXPECT_EQ(memcmp(g.r.resultText, kana.data(), 252), 0);
+  // A single-byte character before the cut moves it by one.
+  imm_InitCompositionString(&g.r, ("a" + kana).c_str(), nullptr, 255, 1);
+  EXPECT_EQ(g.r.resultLength, 255);
+  EXPECT_EQ(ResultClauses(g.r), (std::vector<int>{0, 255}));
+  EXPECT_TRUE(g.GuardsIntact());
+}
+
 TEST(ImeText, AddCharStopsAtCapacityAndTracksOneRunPerByte) {
   Guarded g;
   imm_InitCompositionString(&g.r, nullptr, nullptr, 2, 1);
@@ -97,9 +119,28 @@ TEST(ImeText, CapacityAbove255AndAFullReadingStayInsideTheArrays) {
   EXPECT_EQ(g.r.resultText[255], 0);
   EXPECT_EQ(g.r.resultClauseCount, 510);
   EXPECT_EQ(g.r.readingLength, 255) << "the reading takes no byte past 255";
-  EXPECT_EQ(g.r.readingClauseCount, 2);
+  EXPECT_EQ(g.r.readingClauseCount, 512) << "an empty reading run for each byte";
   EXPECT_EQ(g.r.capacity, 100000) << "stored as given";
   EXPECT_TRUE(g.GuardsIntact());
+}
+
+// A character typed while the reading is full gets an empty reading run, so
+// its backspace removes it and leaves the earlier reading clause alone.
+TEST(ImeText, ACharacterTypedOnAFullReadingKeepsTheRunsInStep) {
+  Guarded g;
+  const std::string reading(255, 'y');
+  imm_InitCompositionString(&g.r, "ab", reading.c_str(), 10, 1);
+  imm_AddChar('x', &g.r);
+  EXPECT_STREQ(g.r.resultText, "abx");
+  EXPECT_EQ(Clauses(g.r.readingClauses, g.r.readingClauseCount),
+            (std::vector<int>{0, 255, 0, 0}));
+  imm_BackSpace(&g.r);
+  EXPECT_STREQ(g.r.resultText, "ab");
+  EXPECT_EQ(g.r.readingLength, 255);
+  EXPECT_EQ(Clauses(g.r.readingClauses, g.r.readingClauseCount), (std::vector<int>{0, 255}));
+  imm_BackSpace(&g.r);
+  EXPECT_EQ(g.r.resultLength, 0);
+  EXPECT_EQ(g.r.readingLength, 0) << "the clause typed with it goes with it";
 }
 
 TEST(ImeText, BackSpaceWithoutClausesRemovesWholeCodePage932Characters) {

@@ -157,7 +157,7 @@ TEST_F(DisplayModes, ListsTheRealModesOfOneResolutionSorted) {
 
   EXPECT_EQ(EnumDevModes(640, 480, 61), -1) << "every real rate is 60 Hz";
   EXPECT_EQ(NumDisplayModes(), 0);
-  EXPECT_EQ(NumCurrentDisplay(), 2) << "kept when nothing matched";
+  EXPECT_EQ(NumCurrentDisplay(), -1) << "nothing in the table is in force";
   EXPECT_EQ(box.shown, 0);
 }
 
@@ -186,6 +186,13 @@ TEST_F(DisplayModes, FiltersRatesSortsAndKeepsTheFirst64) {
   EXPECT_EQ(Index(640, 480, 16, 200), 63);
   EXPECT_EQ(Index(640, 480, 16, 136), -1);
   EXPECT_EQ(calls.enumerated, 65) << "the listing stops at 64 modes";
+
+  // A mode listed twice: the search, and so the registry mode's index, is
+  // the first of the equal entries.
+  scripted = {{640, 480, 16, 60}, {640, 480, 8, 60}, {640, 480, 16, 60}, {640, 480, 32, 60}};
+  EXPECT_EQ(EnumDevModes(640, 480, 0), 1);
+  EXPECT_EQ(Index(640, 480, 16, 60), 1);
+  EXPECT_EQ(Index(640, 480, 32, 60), 3);
 }
 
 TEST_F(DisplayModes, AnUnreadableRegistryModeShowsTheErrorBox) {
@@ -201,7 +208,36 @@ TEST_F(DisplayModes, AnUnreadableRegistryModeShowsTheErrorBox) {
   EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONERROR));
   EXPECT_EQ(NumDisplayModes(), 2) << "the table stays filled and sorted";
   EXPECT_EQ(Index(640, 480, 8, 60), 0);
-  EXPECT_EQ(NumCurrentDisplay(), 2) << "unchanged";
+  EXPECT_EQ(NumCurrentDisplay(), -1) << "the old table's index means nothing in this one";
+}
+
+// A new table whose registry mode cannot be read, or that is empty, forgets
+// the old table's index (which would make a switch to that index a no-op),
+// but a table mode that was in force is still restored.
+TEST_F(DisplayModes, ANewTableWithoutItsRegistryModeForgetsTheOldIndex) {
+  qx::ScopedOverride e(qx::user.EnumDisplaySettingsA, ScriptedEnum);
+  qx::ScopedOverride c(qx::user.ChangeDisplaySettingsA, ScriptedChange);
+  scripted = {{640, 480, 16, 60}, {640, 480, 8, 60}, {800, 600, 8, 60}, {800, 600, 16, 60}};
+  ASSERT_EQ(EnumDevModes(640, 480, 0), 1);  // the registry mode, 16 bits
+  ASSERT_EQ(ChangeResolution(nullptr, 0), 1);
+  registryReadable = false;
+  EXPECT_EQ(EnumDevModes(800, 600, 0), -1);
+  EXPECT_EQ(NumCurrentDisplay(), -1);
+  applied.clear();
+  EXPECT_EQ(ChangeResolution(nullptr, 0), 1);
+  ASSERT_EQ(applied.size(), 2u) << "switched, not taken as in force";
+  EXPECT_EQ(applied[1].width, 800u);
+  EXPECT_EQ(NumCurrentDisplay(), 0);
+  EXPECT_EQ(EnumDevModes(1, 1, 0), -1);  // no mode at all
+  EXPECT_EQ(NumCurrentDisplay(), -1);
+  EXPECT_EQ(ChangeResolution(nullptr, 0), 0) << "no entry 0 any more";
+  applied.clear();
+  EXPECT_EQ(RestoreResolution(nullptr), 1);
+  ASSERT_EQ(applied.size(), 2u) << "the registry mode read before, applied";
+  EXPECT_EQ(applied[1].width, 640u);
+  EXPECT_EQ(applied[1].bits, 16u);
+  EXPECT_EQ(RestoreResolution(nullptr), 0) << "restored";
+  EXPECT_EQ(applied.size(), 2u);
 }
 
 TEST_F(DisplayModes, MenusCarryTheCodePage932CaptionsAndTableIds) {
@@ -348,9 +384,16 @@ TEST_F(DisplayModes, TheChainBackToTheRegistryModeEndsAfterOneAttempt) {
   EXPECT_EQ(ChangeResolution(nullptr, 2), 0);
   ASSERT_EQ(applied.size(), 4u) << "test and change of the mode, then of the registry mode";
   EXPECT_EQ(applied[2].width, 1024u);
+  EXPECT_EQ(NumCurrentDisplay(), 1) << "entry 1 is still in force";
+  // Each later restore tries once more, until the display takes it.
+  EXPECT_EQ(RestoreResolution(nullptr), 0);
+  EXPECT_EQ(applied.size(), 6u);
+  changeAnswer = DISP_CHANGE_SUCCESSFUL;
+  EXPECT_EQ(RestoreResolution(nullptr), 1);
+  EXPECT_EQ(applied.size(), 8u);
   EXPECT_EQ(NumCurrentDisplay(), -1);
-  EXPECT_EQ(RestoreResolution(nullptr), 0) << "marked as restored";
-  EXPECT_EQ(applied.size(), 4u);
+  EXPECT_EQ(RestoreResolution(nullptr), 0) << "restored";
+  EXPECT_EQ(applied.size(), 8u);
 }
 
 }  // namespace

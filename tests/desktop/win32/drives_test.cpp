@@ -166,6 +166,16 @@ TEST_F(Drives, AsksOnlyTheDrivesOfTheRangeAndTypesOnlyOfMatches) {
   EXPECT_EQ(ScanDriveForVolumeLabel2("GAMEDISC", 'z', 'a'), 0);
   EXPECT_EQ(ScanDriveForVolumeLabel3("GAMEDISC", 'Z', 'A', DRIVE_CDROM), 0);
   EXPECT_TRUE(volumeRoots.empty()) << "a reversed range asks nothing";
+  // Letters compare as signed 8-bit values: a byte of 0x80 or more comes
+  // before 'a', so a range up to it is reversed, and one from it runs up
+  // through the bytes below 0x80.
+  EXPECT_EQ(ScanDriveForVolumeLabel2("GAMEDISC", 'a', static_cast<char>(0xE0)), 0);
+  EXPECT_TRUE(volumeRoots.empty()) << "'a' to 0xE0 is reversed";
+  EXPECT_EQ(ScanDriveForVolumeLabel2("GAMEDISC", static_cast<char>(0xFE), '!'), 0);
+  ASSERT_EQ(volumeRoots.size(), 2u + '!' + 1) << "0xFE, 0xFF, then 0 up to '!'";
+  EXPECT_EQ(volumeRoots.front(), "\xFE:/");
+  EXPECT_EQ(volumeRoots.back(), "!:/");
+  volumeRoots.clear();
 
   EXPECT_EQ(ScanDriveForVolumeLabel2("GAMEDISC", 'q', 'q'), 0);
   EXPECT_EQ(volumeRoots, std::vector<std::string>{"q:/"});

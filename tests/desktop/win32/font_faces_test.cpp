@@ -147,8 +147,10 @@ TEST_F(FontFaces, SetFontParamFillsEveryFieldAndCutsLongNames) {
 }
 
 TEST_F(FontFaces, TheTableStopsAt128FacesAndTheListingGoesOn) {
-  while (NumFaces() < 128) EnumFaces(dc_, SHIFTJIS_CHARSET, KeepAll);
-  EXPECT_EQ(NumFaces(), 128);
+  // Each listing adds its faces again (4 with VL Gothic alone): 128 listings
+  // fill the table from any font with a Shift-JIS face.
+  for (int i = 0; i < 128 && NumFaces() < 128; ++i) EnumFaces(dc_, SHIFTJIS_CHARSET, KeepAll);
+  ASSERT_EQ(NumFaces(), 128) << "no Shift-JIS face installed";
   filterCalls = 0;
   EXPECT_EQ(EnumFaces(dc_, SHIFTJIS_CHARSET, KeepAll), 1);
   EXPECT_GT(filterCalls, 1) << "every face is still reported";

@@ -94,6 +94,7 @@ TEST_F(RealIme, AResultPastTheCapacityIsRefusedWhole) {
 // The scripted manager: one answer per index, sizes in bytes.
 std::map<DWORD, std::vector<char>> answers;
 std::map<DWORD, LONG> sizeOverride;   // a size answer differing from the data
+std::map<DWORD, LONG> readOverride;   // a read's answer differing from the data
 std::vector<std::pair<DWORD, DWORD>> reads;  // index and room of every read
 int queries = 0;
 LONG WINAPI ScriptedGetCompositionString(HIMC, DWORD index, LPVOID buffer, DWORD room) {
@@ -108,6 +109,8 @@ LONG WINAPI ScriptedGetCompositionString(HIMC, DWORD index, LPVOID buffer, DWORD
   reads.push_back({index, room});
   const size_t n = data.size() < room ? data.size() : room;
   memcpy(buffer, data.data(), n);
+  auto r = readOverride.find(index);
+  if (r != readOverride.end()) return r->second;
   auto s = sizeOverride.find(index);
   return s != sizeOverride.end() && s->second < 0 ? s->second : static_cast<LONG>(data.size());
 }
@@ -124,6 +127,7 @@ class ScriptedIme : public testing::Test {
   void SetUp() override {
     answers.clear();
     sizeOverride.clear();
+    readOverride.clear();
     reads.clear();
     queries = 0;
   }
@@ -218,11 +222,25 @@ TEST_F(ScriptedIme, ErrorAnswersAndOverlongAnswersStayInsideTheRecord) {
 
   // The size fits but the read reports an error: the length stays.
   answers[GCS_RESULTSTR] = Bytes("cd");
-  sizeOverride[GCS_RESULTSTR] = IMM_ERROR_GENERAL;
+  readOverride[GCS_RESULTSTR] = IMM_ERROR_GENERAL;
   imm_GetCompositionString(nullptr, GCS_RESULTSTR, &record);
+  ASSERT_EQ(reads.size(), 1u) << "the read was reached";
   EXPECT_EQ(record.resultLength, 2);
+  EXPECT_STREQ(record.resultText, "ab");
 
-  // A manager that reports more than it was offered is held to the room.
+  // A read that reports more text than it was offered room for is held to
+  // the capacity.
+  readOverride[GCS_RESULTSTR] = 50;
+  record.capacity = 10;
+  imm_GetCompositionString(nullptr, GCS_RESULTSTR, &record);
+  EXPECT_EQ(record.resultLength, 10);
+  EXPECT_EQ(record.resultText[10], 0);
+  record.resultLength = 2;
+  record.resultText[2] = '\0';
+  reads.clear();
+
+  // A manager that reports more clauses than it was offered is held to the room.
+  readOverride.clear();
   sizeOverride.clear();
   answers[GCS_RESULTSTR] = Bytes("cd");
   answers[GCS_RESULTCLAUSE] = Clauses(std::vector<int>(600, 1));

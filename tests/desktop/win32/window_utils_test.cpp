@@ -209,15 +209,25 @@ void* NoNode(size_t, size_t) { return nullptr; }
 
 // Without memory for a node the record stops and says so; the window in the
 // head node (the top of the Z order) is still put back.
+BOOL CALLBACK FirstVisible(HWND window, LPARAM found) {
+  if (!IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
 TEST(WindowUtils, ARecordThatRunsOutOfMemoryReportsFailure) {
   Window first(true, 30, 40), second(true, 50, 60);
+  SetWindowPos(second.h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  HWND top = nullptr;
+  EnumWindows(FirstVisible, reinterpret_cast<LPARAM>(&top));
+  ASSERT_EQ(top, second.h) << "the window the head node records";
   qx::ScopedOverride alloc(qx::PlacementAlloc, NoNode);
   EXPECT_EQ(ReserveWindowPositions(), 0);
   SetWindowPos(first.h, nullptr, 300, 310, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   SetWindowPos(second.h, nullptr, 320, 330, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   EXPECT_EQ(RestoreWindowPositions(), 0);
-  const int restored = (WindowRectOf(first.h).left == 30) + (WindowRectOf(second.h).left == 50);
-  EXPECT_LE(restored, 1) << "only the head node, which needs no allocation, was kept";
+  EXPECT_EQ(WindowRectOf(second.h).left, 50) << "the head node needs no allocation";
+  EXPECT_EQ(WindowRectOf(first.h).left, 300) << "no node for it";
 }
 
 }  // namespace

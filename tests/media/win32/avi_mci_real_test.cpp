@@ -221,6 +221,41 @@ TEST_F(MciVideo, ASecondFileReplacesTheFirst) {
   EXPECT_EQ(FrameShown(), 2);
 }
 
+// MCI hands a closed file's ID to the next open: the host's own device. The
+// library's plays and show must not reach it.
+TEST_F(MciVideo, AClosedFilesIdDoesNotReachTheHostsNextDevice) {
+  const std::string path = qxtest::FixturePath("pal8");
+  ASSERT_EQ(mci_AVIOpenFile(parent_, path.c_str(), 16, 32, MCI_FORMAT_FRAMES), 1);
+  const MCIDEVICEID closed = mci_AVIGetID();
+  ASSERT_EQ(mci_AVICloseFile(parent_), TRUE);
+  MCI_DGV_OPEN_PARMSA open = {};
+  open.lpstrElementName = const_cast<char*>(path.c_str());
+  open.dwStyle = WS_CHILD;
+  open.hWndParent = parent_;
+  ASSERT_EQ(mciSendCommandA(0, MCI_OPEN,
+                            MCI_OPEN_ELEMENT | MCI_DGV_OPEN_WS | MCI_DGV_OPEN_PARENT | MCI_WAIT,
+                            reinterpret_cast<DWORD_PTR>(&open)),
+            0u);
+  const MCIDEVICEID host = open.wDeviceID;
+  EXPECT_EQ(host, closed);  // the ID was handed out again
+  EXPECT_NE(mci_AVIPlay(nullptr, 0, 1), 0u);
+  EXPECT_NE(mci_AVIPlayArea(nullptr, 0, 2, 0, 1), 0u);
+  EXPECT_NE(mci_AVIWinShow(SW_SHOW), 0u);
+  EXPECT_EQ(mci_AVIsPlay(nullptr), 0);
+  qxtest::Pump(60);
+  MCI_STATUS_PARMS status = {};
+  status.dwItem = MCI_STATUS_MODE;
+  EXPECT_EQ(mciSendCommandA(host, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
+                            reinterpret_cast<DWORD_PTR>(&status)),
+            0u);
+  EXPECT_EQ(status.dwReturn, DWORD_PTR{MCI_MODE_STOP});
+  status.dwItem = MCI_DGV_STATUS_HWND;
+  mciSendCommandA(host, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
+                  reinterpret_cast<DWORD_PTR>(&status));
+  EXPECT_FALSE(IsWindowVisible(reinterpret_cast<HWND>(status.dwReturn)));
+  mciSendCommandA(host, MCI_CLOSE, MCI_WAIT, 0);
+}
+
 // The file-less "avivideo" device, opened by name.
 TEST_F(MciVideo, OpensAndClosesTheDriverDevice) {
   ASSERT_EQ(mci_AVIDeviceOpen(), 1);

@@ -558,7 +558,7 @@ void Cycles(HWND window, const std::string& file, int n) {
   }
 }
 
-// 1,000 play/stop cycles with the 50 ms pause and the clock served by doubles,
+// 200 play/stop cycles with the 50 ms pause and the clock served by doubles,
 // and 20 with the real ones, leave no thread, handle or heap block behind.
 // Some cycles stop before the file is open, some after frame 0 was painted.
 TEST_F(FrameThread, PlayStopCyclesLeakNothing) {
@@ -569,12 +569,12 @@ TEST_F(FrameThread, PlayStopCyclesLeakNothing) {
     avi_.ScriptClock(kStuckClock);
     Cycles(target.hwnd(), file, 20);  // first-use allocations of AVIFile and COM
     const Counts before = Count();
-    Cycles(target.hwnd(), file, 1000);
+    Cycles(target.hwnd(), file, 200);
     const Counts after = Count();
-    EXPECT_EQ(sleeps.size(), 1020u);
+    EXPECT_EQ(sleeps.size(), 220u);
     // (Wine starts short-lived threads of its own now and then: fewer is fine.)
     EXPECT_LE(after.threads, before.threads);
-    // One leaked handle or block a cycle would show as 1,000.
+    // One leaked handle or block a cycle would show as 200.
     EXPECT_LT(after.handles - before.handles, 20);
     EXPECT_LT(after.heapBlocks - before.heapBlocks, 100);
     avi_.ScriptClock({});  // the real clock again

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "media/avi_window.h"
 #include "platform/override.h"
 #include "platform/user.h"
 #include "qx_utility.h"
@@ -55,15 +56,7 @@ BOOL WINAPI RecordPosition(HWND hwnd, HWND after, int x, int y, int cx, int cy, 
 class AviWindow : public testing::Test {
  protected:
   void SetUp() override {
-    // Start from nothing open, nothing playing or paused.
-    {
-      mcitest::ScriptedMci scratch;
-      scratch.statusReturns[MCI_DGV_STATUS_HWND] = reinterpret_cast<DWORD_PTR>(kVideo);
-      mci_AVICloseFile(kParent);
-      mci_AVIOpenFile(kParent, "reset.avi", 0, 0, MCI_FORMAT_FRAMES);
-      mci_AVICloseFile(kParent);
-      mci_AVIDeviceClose();
-    }
+    qx::AviWindow() = {};  // nothing open, nothing playing or paused
     mci_ = std::make_unique<mcitest::ScriptedMci>();
     mci = mci_.get();
     mci->openId = kFile;
@@ -72,8 +65,7 @@ class AviWindow : public testing::Test {
     updateResult = TRUE;
   }
   void TearDown() override {
-    mci_AVICloseFile(kParent);
-    mci_AVIDeviceClose();
+    qx::AviWindow() = {};
     mci = nullptr;
     mci_.reset();
   }
@@ -274,8 +266,7 @@ TEST_F(AviWindow, PauseTogglesAfterAPlayAndIgnoresTheAnswer) {
 }
 
 TEST_F(AviWindow, NothingOpenRefusesPauseSeekStepAndMove) {
-  mci_AVIPlay(nullptr, 0, 0);  // a play without a file still sets the flag
-  mci->Clear();
+  mci_AVIPlay(nullptr, 0, 0);
   EXPECT_EQ(mci_AVIPause(), -1);
   EXPECT_EQ(mci_AVIStop(), 0u);
   EXPECT_EQ(mci_AVISeek(0, MCI_SEEK_TO_START | MCI_WAIT, 0), 0u);
@@ -323,21 +314,36 @@ TEST_F(AviWindow, WinPositionMovesTheVideoWindow) {
   EXPECT_TRUE(mci->calls.empty());
 }
 
-// Show and the play query use the last file's device, open or not.
-TEST_F(AviWindow, WinShowAndIsPlayUseTheFileDeviceEvenWhenClosed) {
+// A device ID is valid only until its close (MCI hands it to the next open):
+// before an open and after a close, the plays, the show and the play query
+// send nothing and answer as MCI answers an ID it does not know.
+TEST_F(AviWindow, NoCommandReachesADeviceThatIsNotOpen) {
+  const auto notOpen = [] {
+    EXPECT_EQ(mci_AVIPlay(kNotify, 1, 1), static_cast<MCIERROR>(MCIERR_INVALID_DEVICE_ID));
+    EXPECT_EQ(mci_AVIPlayArea(nullptr, 1, 2, 0, 0),
+              static_cast<MCIERROR>(MCIERR_INVALID_DEVICE_ID));
+    EXPECT_EQ(mci_AVIWinShow(SW_HIDE), static_cast<MCIERROR>(MCIERR_INVALID_DEVICE_ID));
+    EXPECT_EQ(mci_AVIsPlay(kNotify), 0);
+    EXPECT_EQ(mci_AVIPause(), -1);  // the refused plays left nothing to pause
+    EXPECT_EQ(mci_AVIStop(), 0u);
+  };
+  mci->SetMode(MCI_MODE_PLAY);
+  notOpen();
+  EXPECT_TRUE(SameCalls(mci->calls, {}));
   Open();
   mci_AVICloseFile(kParent);
   mci->Clear();
-  mci->commandErrors[MCI_WINDOW] = MCIERR_INVALID_DEVICE_ID;
-  EXPECT_EQ(mci_AVIWinShow(SW_HIDE), static_cast<MCIERROR>(MCIERR_INVALID_DEVICE_ID));
+  notOpen();
+  EXPECT_TRUE(SameCalls(mci->calls, {}));
+  EXPECT_EQ(mci_AVIGetID(), kFile);  // still the closed file's ID
+}
+
+TEST_F(AviWindow, WinShowSendsTheShowCommand) {
+  Open();
+  mci->commandErrors[MCI_WINDOW] = MCIERR_UNSUPPORTED_FUNCTION;
+  EXPECT_EQ(mci_AVIWinShow(SW_HIDE), static_cast<MCIERROR>(MCIERR_UNSUPPORTED_FUNCTION));
   EXPECT_TRUE(SameCalls(
       mci->calls, {Call(kFile, MCI_WINDOW, MCI_DGV_WINDOW_STATE | MCI_WAIT).CmdShow(SW_HIDE)}));
-  mci->Clear();
-  mci->SetMode(MCI_MODE_PLAY);
-  EXPECT_EQ(mci_AVIsPlay(nullptr), 1);
-  EXPECT_TRUE(SameCalls(mci->calls, {Call(kFile, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT)
-                                         .Item(MCI_STATUS_MODE)
-                                         .Callback(DWORD_PTR{0})}));
 }
 
 TEST_F(AviWindow, IsPlayReadsTheMode) {

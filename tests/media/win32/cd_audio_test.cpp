@@ -330,16 +330,21 @@ TEST_F(CdAudio, DiscIdAsksOnlyWithABuffer) {
   }));
 }
 
+// The door commands carry a block although they read no field of it: MCI's
+// drivers refuse an MCI_SET without one (after moving the door).
 TEST_F(CdAudio, TrayOpensAndClosesWithoutWaiting) {
   Open();
   EXPECT_EQ(1, cd_Tray(1));
   EXPECT_EQ(1, cd_Tray(0));
   EXPECT_EQ(1, cd_Tray(-5));
   EXPECT_TRUE(SameCalls(mci.calls, {
-      Call(kId, MCI_SET, MCI_SET_DOOR_OPEN).NoParams(),
-      Call(kId, MCI_SET, MCI_SET_DOOR_CLOSED).NoParams(),
-      Call(kId, MCI_SET, MCI_SET_DOOR_OPEN).NoParams(),
+      Call(kId, MCI_SET, MCI_SET_DOOR_OPEN),
+      Call(kId, MCI_SET, MCI_SET_DOOR_CLOSED),
+      Call(kId, MCI_SET, MCI_SET_DOOR_OPEN),
   }));
+  for (const mcitest::MciCall& c : mci.calls) EXPECT_TRUE(c.hasParams);
+  mci.commandErrors[MCI_SET] = MCIERR_HARDWARE;
+  EXPECT_EQ(0, cd_Tray(1));
 }
 
 // The test prefix has no CD drive: MCI refuses a drive letter and the default

@@ -6,7 +6,8 @@
 // answers come from the test's script: error codes by command or by call
 // number, the device IDs that opens hand out, the dwReturn of status and
 // capability queries, the text of info queries and the rectangle of where
-// queries. A test may also take over the answer with a handler, or forward
+// queries; an MCI_SET without a block is refused as MCI's drivers refuse it.
+// A test may also take over the answer with a handler, or forward
 // every call to the real MCI and record what it answered.
 //
 // Tests compare whole sequences with a table of expected calls:
@@ -516,6 +517,8 @@ class ScriptedMci {
     }
     if (checkDevices && c.command != MCI_OPEN && open_.count(c.device) == 0)
       return MCIERR_INVALID_DEVICE_ID;
+    // Every driver reads an MCI_SET's block, whatever its flags.
+    if (c.command == MCI_SET && params == 0) return MCIERR_NULL_PARAMETER_BLOCK;
     if (params == 0) return 0;
     switch (c.command) {
       case MCI_OPEN: {

@@ -2,6 +2,7 @@
 // sequence comparison reports a difference.
 #include <gtest/gtest.h>
 
+#include "tests/support/midi_file.h"
 #include "tests/media/win32/scripted_mci.h"
 
 namespace {
@@ -89,6 +90,31 @@ TEST(ScriptedMci, AnswersAsScripted) {
   EXPECT_EQ(0u, Send(1, MCI_CLOSE, MCI_WAIT, nullptr));
   EXPECT_EQ(static_cast<MCIERROR>(MCIERR_INVALID_DEVICE_ID), Send(1, MCI_STOP, MCI_WAIT, nullptr));
   EXPECT_EQ(7u, mci.calls.size());  // the inner double took the later calls
+}
+
+// MCI's drivers refuse an MCI_SET without a parameter block, whatever its
+// flags (the door commands included); the double answers the same as Wine's
+// real sequencer.
+TEST(ScriptedMci, RefusesASetWithoutABlockAsTheRealDriversDo) {
+  qxtest::MidiFile file;
+  MCI_OPEN_PARMSA open{};
+  open.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(MCI_DEVTYPE_SEQUENCER));
+  open.lpstrElementName = file.Path();
+  ASSERT_EQ(0u, Send(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID | MCI_OPEN_ELEMENT | MCI_WAIT,
+                     &open));
+  const MCIERROR real = Send(open.wDeviceID, MCI_SET, MCI_SET_DOOR_OPEN, nullptr);
+  MCI_SET_PARMS set{};
+  // With a block the sequencer refuses the door for another reason: it has none.
+  EXPECT_EQ(static_cast<MCIERROR>(MCIERR_UNSUPPORTED_FUNCTION),
+            Send(open.wDeviceID, MCI_SET, MCI_SET_DOOR_OPEN, &set));
+  Send(open.wDeviceID, MCI_CLOSE, MCI_WAIT, nullptr);
+  EXPECT_EQ(static_cast<MCIERROR>(MCIERR_NULL_PARAMETER_BLOCK), real);
+
+  ScriptedMci mci;
+  EXPECT_EQ(real, Send(1, MCI_SET, MCI_SET_DOOR_OPEN, nullptr));
+  EXPECT_EQ(real, Send(1, MCI_SET, MCI_SET_DOOR_CLOSED, nullptr));
+  EXPECT_EQ(0u, Send(1, MCI_SET, MCI_SET_DOOR_CLOSED, &set));
+  EXPECT_EQ(0u, Send(1, MCI_STOP, MCI_WAIT, nullptr));  // commands without fields need none
 }
 
 }  // namespace

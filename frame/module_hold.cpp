@@ -1,0 +1,28 @@
+#include "frame/module_hold.h"
+
+#include "platform/kernel.h"
+
+// The linker's symbol at the start of this module's image.
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+namespace qx {
+
+HMODULE HoldThisModule() {
+  // GetModuleHandleExA arrived after the 95 family and NT 4.0: asked for by name.
+  using GetModuleHandleExFn = BOOL(WINAPI*)(DWORD, LPCSTR, HMODULE*);
+  HMODULE system = kernel.GetModuleHandleA("kernel32.dll");
+  const auto handleEx = reinterpret_cast<GetModuleHandleExFn>(reinterpret_cast<void*>(
+      system != nullptr ? kernel.GetProcAddress(system, "GetModuleHandleExA") : nullptr));
+  HMODULE held = nullptr;
+  if (handleEx != nullptr && handleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                      reinterpret_cast<LPCSTR>(&__ImageBase), &held))
+    return held;
+  // Without it, loading the module's own file again takes the reference.
+  char path[MAX_PATH];
+  const DWORD length =
+      kernel.GetModuleFileNameA(reinterpret_cast<HMODULE>(&__ImageBase), path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  return kernel.LoadLibraryA(path);
+}
+
+}  // namespace qx
