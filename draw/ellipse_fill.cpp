@@ -41,7 +41,7 @@ struct Plane {
   int64_t size;      // bytes of pixel rows: height x stride
   int64_t rowBase;   // memory row of Y = 0
   int64_t colShift;  // added to a destination column
-  int64_t rowLimit;  // rows further from 0 than this hold no admitted pixel
+  int64_t width, height;
 };
 
 bool View24(const DibSurface* surface, qx::SurfaceView* view) {
@@ -61,9 +61,8 @@ Plane PlaneOf(const qx::SurfaceView& v, int boxX, int cornerX, int cornerY, doub
   p.size = int64_t{v.height} * v.stride;
   p.rowBase = RowBase(v.height, cornerY, ry);
   p.colShift = int64_t{cornerX} - boxX;
-  // An admitted pixel has |row x stride| below size + 3 x 2^33 (its column
-  // offset is under 3 x 2^33), far below 2^40.
-  p.rowLimit = (int64_t{1} << 40) / (v.stride > 0 ? v.stride : 1);
+  p.width = v.width;
+  p.height = v.height;
   return p;
 }
 
@@ -74,8 +73,18 @@ int64_t FloorDiv3(int64_t a) { return a >= 0 ? a / 3 : -((2 - a) / 3); }
 // row x stride + 3 (c + colShift) runs from 0 to size - 3. Sets *base to the
 // offset of column 0 and returns whether any column is left.
 bool Cut(const Plane& p, int64_t row, int64_t* lo, int64_t* hi, int64_t* base) {
-  if (row < -p.rowLimit || row > p.rowLimit) return false;
-  *base = row * p.stride + 3 * p.colShift;
+  // Within the rows and the width, every pixel's bytes lie in its row.
+  if (row >= 0 && row < p.height && *lo + p.colShift >= 0 && *hi + p.colShift <= p.width) {
+    *base = row * p.stride + 3 * p.colShift;
+    return *lo < *hi;
+  }
+  // Column offsets stay under 3 x 2^33 bytes, so no pixel of a row that
+  // starts 2^40 bytes or more from the buffer is admitted.
+  constexpr int64_t kFar = int64_t{1} << 40;
+  int64_t rowStart;
+  if (__builtin_mul_overflow(row, p.stride, &rowStart) || rowStart <= -kFar || rowStart >= kFar)
+    return false;
+  *base = rowStart + 3 * p.colShift;
   const int64_t first = -FloorDiv3(*base);  // ceil(-base / 3)
   const int64_t end = FloorDiv3(p.size - 3 - *base) + 1;
   if (*lo < first) *lo = first;

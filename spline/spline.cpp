@@ -118,10 +118,9 @@ extern "C" float QX_API CalcSpline(SplineCurve* curve, float t) {
     int32_t lo = 0, hi = n - 1;
     while (hi - lo > 1) {
       const int32_t mid = lo + (hi - lo) / 2;
-      if (kx[mid] <= t)
-        lo = mid;
-      else
-        hi = mid;
+      const bool below = kx[mid] <= t;
+      lo = below ? mid : lo;
+      hi = below ? hi : mid;
     }
     if (!(kx[lo] <= t && t < kx[lo + 1])) return 0.0f;  // a NaN in t or the knots
     i = lo;
