@@ -89,8 +89,9 @@ QX_TIMING(LowerSaturationTiming) {
 }
 
 QX_TIMING(SplineTiming) {
-  // Not a pixel operation: rows give million points a second; the size
-  // column is that of the pass, the spline has 4,096 segments.
+  // Not a pixel operation: the row gives million points a second on a spline
+  // of 4,096 segments, once (at the first size).
+  if (run.size().width != 640) return;
   SplineCurve c;
   memset(&c, 0, sizeof c);
   const int n = 4096;

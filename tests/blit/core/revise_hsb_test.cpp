@@ -166,7 +166,7 @@ TEST_F(ReviseHSBTest, MatchesModelOnRandomSurfaces) {
 // a byte and a pixel sum, the byte in each channel in turn, and gives the
 // model's bytes on every table of row loops, at amounts in and out of range.
 TEST_F(ReviseHSBTest, LoweringByTableMatchesTheModelForEveryByteAndSum) {
-  constexpr int w = 256, h = 512;  // 131,072 pixels: the table's threshold
+  constexpr int w = 256, h = 512;  // past the table's threshold
   auto everyPair = [](TestSurface& s) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
