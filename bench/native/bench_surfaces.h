@@ -19,8 +19,8 @@ namespace qxbench {
 // MMX flag, and the table of row loops that QX_CPU names (tools/bench.sh runs
 // the program once per table). The run's context names the table that was
 // made current, which tools/bench_table.py prints.
-inline const bool kAttached = (qx::OnProcessAttach(),
-                               benchmark::AddCustomContext("row_table", qx::rowLoops->name), true);
+inline const bool kAttached =
+    (qx::OnProcessAttach(), benchmark::AddCustomContext("row_table", qx::rowLoops->name), true);
 
 // The two sizes every blitter is measured at.
 #define QX_BENCH_SIZES ->Args({640, 480})->Args({1920, 1080})

@@ -145,8 +145,9 @@ double Run::Measure(const std::string& name, const char* path, long long pixels,
     ratios.push_back(rates.back() / limits.back());
   }
   const double rate = Median(rates);
-  const double spread = 100 * (*std::max_element(rates.begin(), rates.end()) -
-                               *std::min_element(rates.begin(), rates.end())) /
+  const double spread = 100 *
+                        (*std::max_element(rates.begin(), rates.end()) -
+                         *std::min_element(rates.begin(), rates.end())) /
                         rate;
   char against[32] = "-";
   if (baseline > 0) snprintf(against, sizeof against, "%.2f", rate / baseline);

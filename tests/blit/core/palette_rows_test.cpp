@@ -1,4 +1,4 @@
-// 8-bit sources large enough to be expanded through their colour tables into
+// 8-bit sources and masks large enough to be expanded through their colour tables into
 // the 24-bit row loops: the colour keys and the blend of two 8-bit sources
 // give the bytes of the pixel-by-pixel lookup on every table, across runs of
 // expanded pixels, with indices past short colour tables, and with a source
@@ -7,6 +7,7 @@
 
 #include <random>
 
+#include "frame/cpu_dispatch.h"
 #include "tests/blit/core/row_tables.h"
 #include "tests/blit/core/surface_pixels.h"
 
@@ -102,6 +103,44 @@ TEST_P(PaletteRowsTables, SourceSharingTheDestinationsMemory) {
     else
       AlphaBlendBlt(d.get(), 0, 0, w, h, &shared, 0, 0, &shared, 0, 0, 77);
     EXPECT_EQ(FirstDifference(d.Bytes(), want), -1) << (kind == 0 ? "colour key" : "blend");
+  }
+}
+
+// 8-bit masks over rectangles of 24-bit images large enough for tripled runs:
+// every mask export gives the bytes of the mmx table, whose loops read the
+// 8-bit mask byte by byte, on both paths, with masks of runs of 0, 255 and
+// noise.
+TEST_P(PaletteRowsTables, EightBitMasksGiveTheBytesOfTheMmxTable) {
+  if (GetParam() == qx::RowTable::kMmx) GTEST_SKIP() << "the reference table itself";
+  std::mt19937 rng(88);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int iter = 0; iter < 40; ++iter) {
+    const int w = pick(30, 600), h = pick(1, 6) + 1100 / w;
+    TestSurface a(w + 2, h, 24, 300 + iter), b(w, h + 2, 24, 400 + iter), m(w + 4, h, 8, 500 + iter);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w + 4;) {
+        const int run = pick(1, 20), kind = pick(0, 3);
+        for (int k = 0; k < run && x < w + 4; ++k, ++x)
+          *m.At(x, y) = static_cast<BYTE>(kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? 128 : rng());
+      }
+    const int level = iter % 3 == 0 ? 256 : pick(1, 255), time = pick(-20, 530), key = pick(0, 255);
+    const int op = iter % 5;
+    SetUsageMMX(iter % 2);
+    std::vector<BYTE> got, want;
+    for (bool reference : {false, true}) {
+      ASSERT_TRUE(qx::UseRowTable(reference ? qx::RowTable::kMmx : GetParam()));
+      TestSurface d(w + 3, h + 1, 24, iter);
+      switch (op) {
+        case 0: MaskAlphaBlt2(d.get(), 1, 1, w, h, a.get(), 2, 0, m.get(), 3, 0, level); break;
+        case 1: MaskTimeAlphaBlt(d.get(), 0, 0, w, h, a.get(), 0, 0, b.get(), 0, 2, m.get(), 1, 0, time); break;
+        case 2: MaskKeyBlt(d.get(), 2, 0, w, h, a.get(), 1, 0, m.get(), 0, 0, key); break;
+        case 3: MaskKeyBlt2(d.get(), 0, 1, w, h, a.get(), 0, 0, m.get(), 4, 0, key, level); break;
+        default: MaskTimeKeyBlt(d.get(), 0, 0, w, h, a.get(), 0, 0, m.get(), 2, 0, time); break;
+      }
+      (reference ? want : got) = d.Bytes();
+    }
+    SetUsageMMX(1);
+    ASSERT_EQ(FirstDifference(got, want), -1) << "iter " << iter << ", op " << op << ", " << w << "x" << h;
   }
 }
 
