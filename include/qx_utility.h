@@ -435,8 +435,10 @@ void QX_API DeleteSpline(SplineCurve* curve);
  * apart). A null or empty curve, or no working memory, leaves the
  * coefficients as they were. */
 void QX_API BuildSpline(SplineCurve* curve);
-/* The curve's value at t, extending the end segments beyond the knots; 0 for
- * a null or empty curve or a t in no segment (knots not increasing). */
+/* The curve's value at t, on the segment whose knots bracket t (found by
+ * bisection, so with knots that do not increase it may be any such segment),
+ * extending the end segments beyond the knots; 0 for a null or empty curve or
+ * a t in no segment (a NaN in t or among the knots). */
 float QX_API CalcSpline(SplineCurve* curve, float t);
 
 /* ---- Audio (audio/) ---------------------------------------------------- */
