@@ -207,6 +207,9 @@ extern "C" void QX_API ColorEllipse(DibSurface* dest, int x, int y, int width, i
   const uint32_t s = static_cast<uint32_t>(strength);
   const bool shared = masked && Overlap(d, m);
   const qx::FillRowsFn fill = qx::rowLoops->fillPlain;
+  // The fills are given weights of 0 to 256 only (FillAlpha holds its alpha
+  // there); other strengths stay in the scalar loop, which wraps as always.
+  const bool tableFill = strength >= 0 && strength <= 256;
 
   auto row = [&](int64_t k, int64_t lo, int64_t hi) {
     int64_t od, om = 0;
@@ -215,7 +218,7 @@ extern "C" void QX_API ColorEllipse(DibSurface* dest, int x, int y, int width, i
     BYTE* p = d.pixels + od + 3 * lo;
     const int32_t n = static_cast<int32_t>(hi - lo);
     if (!masked) {
-      if (n >= kTableSpan) return fill(p, n, 1, 0, strength, colour);
+      if (n >= kTableSpan && tableFill) return fill(p, n, 1, 0, strength, colour);
       for (BYTE* e = p + 3 * n; p < e; p += 3)
         for (int c = 0; c < 3; ++c) p[c] = Mix(p[c], target[c], s, 8);
       return;
