@@ -29,8 +29,10 @@ namespace {
 
 std::atomic<uint64_t> walkSteps{0};
 
-// Spans at least this many pixels wide go to the table's fill and blend
-// loops; narrower ones stay in the scalar loops here, which start faster.
+// Colour spans at least this many pixels wide go to the table's fill;
+// narrower ones stay in the scalar loop here, which starts faster than the
+// vector fills (they build their colour pattern on every call). Image spans
+// always go to the table's blend.
 constexpr int32_t kTableSpan = 64;
 
 // A surface taking part in a fill: its buffer, stride, size, and the row base
@@ -217,17 +219,25 @@ extern "C" void QX_API ColorEllipse(DibSurface* dest, int x, int y, int width, i
     if (masked && !Cut(m, m.rowBase + k, &lo, &hi, &om)) return;
     BYTE* p = d.pixels + od + 3 * lo;
     const int32_t n = static_cast<int32_t>(hi - lo);
+    // Copies the stores cannot alias, so they stay in registers.
+    const BYTE b = target[0], g = target[1], r = target[2];
+    const uint32_t weigh = s;
     if (!masked) {
       if (n >= kTableSpan && tableFill) return fill(p, n, 1, 0, strength, colour);
-      for (BYTE* e = p + 3 * n; p < e; p += 3)
-        for (int c = 0; c < 3; ++c) p[c] = Mix(p[c], target[c], s, 8);
+      for (BYTE* e = p + 3 * n; p < e; p += 3) {
+        p[0] = Mix(p[0], b, weigh, 8);
+        p[1] = Mix(p[1], g, weigh, 8);
+        p[2] = Mix(p[2], r, weigh, 8);
+      }
       return;
     }
     const BYTE* w = m.pixels + om + 3 * lo;
     for (BYTE* e = p + 3 * n; p < e; p += 3, w += 3) {
-      const uint32_t weight = w[0];
-      if (weight == 0) continue;
-      for (int c = 0; c < 3; ++c) p[c] = Mix(p[c], target[c], weight * s, 16);
+      const uint32_t weight = w[0] * weigh;
+      if (w[0] == 0) continue;
+      p[0] = Mix(p[0], b, weight, 16);
+      p[1] = Mix(p[1], g, weight, 16);
+      p[2] = Mix(p[2], r, weight, 16);
     }
   };
   WalkEllipse(x, y, width, height, dv.width, dv.height,
@@ -258,13 +268,10 @@ extern "C" void QX_API ImageEllipse(DibSurface* dest, int x, int y, int width, i
     const BYTE* t = src.pixels + os + 3 * lo;
     const int32_t n = static_cast<int32_t>(hi - lo);
     if (!masked) {
-      if (strength == 256) {
+      if (strength == 256)
         memcpy(p, t, 3 * static_cast<size_t>(n));
-      } else if (n >= kTableSpan) {
+      else
         blend(p, p, t, n, 1, 0, 0, 0, strength);
-      } else {
-        for (int32_t i = 0; i < 3 * n; ++i) p[i] = Mix(p[i], t[i], s, 8);
-      }
       return;
     }
     // The mask pixel takes part when its first and third bytes and the byte
@@ -273,11 +280,13 @@ extern "C" void QX_API ImageEllipse(DibSurface* dest, int x, int y, int width, i
     const int64_t maskOffset = om + 3 * lo;
     const BYTE* w = m.pixels + maskOffset;
     const bool lastHasNext = maskOffset + 3 * int64_t{n} < m.size;
+    const bool full = strength == 256;
+    const uint32_t weigh = s;
     for (int32_t i = 0; i < n; ++i, p += 3, t += 3, w += 3) {
       const bool nextClear = (i + 1 < n || lastHasNext) && w[3] == 0;
       if (w[0] == 0 || w[2] == 0 || nextClear) continue;
-      const uint32_t weight = strength == 256 ? w[0] : w[0] * s;
-      const int shift = strength == 256 ? 8 : 16;
+      const uint32_t weight = full ? w[0] : w[0] * weigh;
+      const int shift = full ? 8 : 16;
       for (int c = 0; c < 3; ++c) p[c] = Mix(p[c], t[c], weight, shift);
     }
   };
