@@ -3,6 +3,7 @@
 #include "blit/blend_loops.h"
 #include "blit/blit_frame.h"
 #include "blit/copy_rows.h"
+#include "blit/palette_rows.h"
 #include "frame/mmx_switch.h"
 
 namespace {
@@ -19,6 +20,39 @@ void BlendPlain8(BYTE* dst, const BYTE* first, const BYTE* second, int width, in
     dst += dstStride;
     first += firstStride;
     second += secondStride;
+  }
+}
+
+// Both 8-bit sources expanded a run at a time and mixed by the table's plain
+// blend, which gives MixByte for every weight as BlendPlain8 does; worth it
+// only where that blend is a vector loop.
+void BlendExpanded8(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
+                    int dstStride, int firstStride, int secondStride, int alpha,
+                    const qx::SurfaceView& firstView, const qx::SurfaceView& secondView) {
+  qx::PaletteWords firstWords, secondWords;
+  qx::BuildPaletteWords(firstView, &firstWords);
+  qx::BuildPaletteWords(secondView, &secondWords);
+  qx::Palette firstColors, secondColors;  // for rows that share memory
+  bool scalarReady = false;
+  qx::ExpandedRun a, b;
+  const qx::BlendRowsFn blend = qx::rowLoops->blendPlain;
+  for (int row = 0; row < rows;
+       ++row, dst += dstStride, first += firstStride, second += secondStride) {
+    if (qx::RowsShareMemory(dst, first, width) || qx::RowsShareMemory(dst, second, width)) {
+      if (!scalarReady) {
+        qx::BuildPalette(firstView, &firstColors);
+        qx::BuildPalette(secondView, &secondColors);
+        scalarReady = true;
+      }
+      BlendPlain8(dst, first, second, width, 1, 0, 0, 0, alpha, firstColors, secondColors);
+      continue;
+    }
+    for (int x = 0; x < width; x += qx::kExpandPixels) {
+      const int n = width - x < qx::kExpandPixels ? width - x : qx::kExpandPixels;
+      qx::Expand(firstWords, first + x, n, &a);
+      qx::Expand(secondWords, second + x, n, &b);
+      blend(dst + 3 * x, a.bytes, b.bytes, n, 1, 0, 0, 0, alpha);
+    }
   }
 }
 
@@ -46,6 +80,10 @@ extern "C" void QX_API AlphaBlendBlt(DibSurface* dst, int x, int y, int width, i
     } else {
       qx::rowLoops->blendPlain(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
     }
+  } else if (a.bitCount == 8 && b.bitCount == 8 &&
+             int64_t{width} * height >= qx::kExpandMinPixels &&
+             qx::rowLoops->blendPlain != &qx::BlendRowsPlain) {
+    BlendExpanded8(out, p, q, width, height, d.stride, a.stride, b.stride, alpha, a, b);
   } else if (a.bitCount == 8 && b.bitCount == 8) {
     qx::Palette firstColors, secondColors;
     qx::BuildPalette(a, &firstColors);

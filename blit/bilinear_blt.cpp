@@ -101,19 +101,25 @@ namespace {
 struct Span {
   int32_t first, count, wFirst, wLast;
   int32_t e0, e1;
+  uint32_t w[3];  // each pixel's width, for footprints of 1 to 3 pixels
 };
 
 // The span of footprint [e0, e1): the same pixels and widths the 64-bit loop
 // takes, min(256 (l + 1), e1) - max(256 l, e0) for pixel l.
 inline Span SpanOf(int32_t e0, int32_t e1) {
   const int32_t first = e0 / 256, end = (e1 + 128) / 256;
-  Span s{first, end - first, 0, 0, e0, e1};
-  if (s.count <= 0) return Span{first, 0, 0, 0, e0, e1};
+  Span s{first, end - first, 0, 0, e0, e1, {0, 0, 0}};
+  if (s.count <= 0) return Span{first, 0, 0, 0, e0, e1, {0, 0, 0}};
   auto width = [e0, e1](int32_t l) {
     return (256 * (l + 1) < e1 ? 256 * (l + 1) : e1) - (256 * l > e0 ? 256 * l : e0);
   };
   s.wFirst = width(first);
   s.wLast = width(end - 1);
+  if (s.count <= 3) {
+    s.w[0] = static_cast<uint32_t>(s.wFirst);
+    s.w[1] = s.count == 3 ? 256 : static_cast<uint32_t>(s.wLast);
+    s.w[2] = static_cast<uint32_t>(s.wLast);
+  }
   return s;
 }
 
@@ -135,6 +141,117 @@ struct Divider {
     return q;
   }
 };
+
+// floor(sum / weights) for the footprints of 1 to 3 pixels a side: weights
+// of at most 9 x 256 and sums of at most 255 x weights. With m = ceil(2^32 /
+// weights), m x weights - 2^32 = e < weights and sum x e < 255 x 2304^2 <
+// 2^32, so (sum x m) >> 32 is the quotient exactly; powers of two shift.
+struct TapDivider {
+  uint32_t weights = 0, m = 0;
+  int shift = 0;
+  void Set(uint32_t w) {
+    weights = w;
+    shift = (w & (w - 1)) == 0 ? __builtin_ctz(w) : -1;
+    m = shift >= 0 ? 0 : 0xFFFFFFFFu / w + 1;
+  }
+  uint32_t Divide(uint32_t sum) const {
+    return shift >= 0 ? sum >> shift : static_cast<uint32_t>((uint64_t{sum} * m) >> 32);
+  }
+};
+
+// Dividers for the last weights met, by their low bits: footprints of mixed
+// sizes bring a few weights back again and again.
+struct Dividers {
+  TapDivider slot[16];
+  Divider any;  // for larger footprints
+  const TapDivider& For(uint32_t weights) {
+    TapDivider& d = slot[weights & 15];
+    if (d.weights != weights) d.Set(weights);
+    return d;
+  }
+};
+
+// One pixel from a footprint of R rows and C columns of source pixels (1 to
+// 3 each): the sums of the general loop, with the taps unrolled.
+template <int R, int C>
+inline void Taps(BYTE* out, const BYTE* line, ptrdiff_t stride, const Span& rows, const Span& cols,
+                 Dividers& dividers) {
+  if (R == 1 && C == 1) {
+    // One source pixel: w * p / w is p, for any weight above 0.
+    if (((cols.w[0] * rows.w[0]) >> 8) != 0) {
+      out[0] = line[0];
+      out[1] = line[1];
+      out[2] = line[2];
+    }
+    return;
+  }
+  uint32_t weights = 0, blue = 0, green = 0, red = 0;
+  for (int k = 0; k < R; ++k, line += stride) {
+    for (int l = 0; l < C; ++l) {
+      const uint32_t w = (cols.w[l] * rows.w[k]) >> 8;
+      weights += w;
+      blue += w * line[3 * l];
+      green += w * line[3 * l + 1];
+      red += w * line[3 * l + 2];
+    }
+  }
+  if (weights == 0) return;
+  const TapDivider& d = dividers.For(weights);
+  out[0] = static_cast<BYTE>(d.Divide(blue));
+  out[1] = static_cast<BYTE>(d.Divide(green));
+  out[2] = static_cast<BYTE>(d.Divide(red));
+}
+
+// Any footprint under 65536 source pixels, with 32-bit sums.
+inline void AnyTaps(BYTE* out, const BYTE* line, ptrdiff_t stride, const Span& rows, const Span& c,
+                    Dividers& dividers) {
+  uint32_t weights = 0, blue = 0, green = 0, red = 0;
+  for (int k = 0; k < rows.count; ++k, line += stride) {
+    const uint32_t wy = static_cast<uint32_t>(k == 0                ? rows.wFirst
+                                              : k == rows.count - 1 ? rows.wLast
+                                                                    : 256);
+    const BYTE* p = line;
+    for (int l = 0; l < c.count; ++l, p += 3) {
+      const uint32_t wx = static_cast<uint32_t>(l == 0             ? c.wFirst
+                                                : l == c.count - 1 ? c.wLast
+                                                                   : 256);
+      const uint32_t w = (wx * wy) >> 8;
+      weights += w;
+      blue += w * p[0];
+      green += w * p[1];
+      red += w * p[2];
+    }
+  }
+  if (weights == 0) return;
+  Divider& d = dividers.any;
+  if (d.weights != weights) d.Set(weights);
+  out[0] = static_cast<BYTE>(d.Divide(blue));
+  out[1] = static_cast<BYTE>(d.Divide(green));
+  out[2] = static_cast<BYTE>(d.Divide(red));
+}
+
+// One row of a block of columns, footprints R source rows high (0: any).
+template <int R>
+void RowOfBlock(BYTE* out, const BYTE* srcRow, const BYTE* srcBottom, int srcStride,
+                const Span* columns, int n, const Span& rows, Dividers& dividers) {
+  const ptrdiff_t stride = srcStride;
+  for (int j = 0; j < n; ++j, out += 3) {
+    const Span& c = columns[j];
+    const BYTE* line = srcRow + 3 * static_cast<ptrdiff_t>(c.first);
+    switch (R == 0 ? 0 : c.count) {
+      case 1: Taps<R, 1>(out, line, stride, rows, c, dividers); continue;
+      case 2: Taps<R, 2>(out, line, stride, rows, c, dividers); continue;
+      case 3: Taps<R, 3>(out, line, stride, rows, c, dividers); continue;
+      default: break;
+    }
+    if (c.count <= 0) continue;
+    if (int64_t{c.count} * rows.count >= 65536) {
+      Pixel64(out, srcBottom, srcStride, c.e0, c.e1, rows.e0, rows.e1);
+      continue;
+    }
+    AnyTaps(out, line, stride, rows, c, dividers);
+  }
+}
 
 // An exact 2:1 in both directions: every footprint is 2 x 2 whole pixels of
 // weight 256 each, so a byte is floor(sum of four / 4).
@@ -176,7 +293,7 @@ void qx::BilinearRowsTabled(BYTE* dstRow, int dstStride, int width, int height,
   }
   constexpr int kBlock = 512;
   Span columns[kBlock];
-  Divider divider;
+  Dividers dividers;
   for (int block = 0; block < width; block += kBlock) {
     const int n = width - block < kBlock ? width - block : kBlock;
     int32_t x1 = static_cast<int32_t>(Edge(block, srcWidth, width));
@@ -191,44 +308,17 @@ void qx::BilinearRowsTabled(BYTE* dstRow, int dstStride, int width, int height,
                                static_cast<int32_t>(Edge(i + 1, srcHeight, height)));
       if (rows.count <= 0) continue;
       const BYTE* srcRow = srcBottom + static_cast<ptrdiff_t>(rows.first) * srcStride;
-      BYTE* out = rowOut;
-      for (int j = 0; j < n; ++j, out += 3) {
-        const Span& c = columns[j];
-        if (c.count <= 0) continue;
-        if (int64_t{c.count} * rows.count >= 65536) {
-          Pixel64(out, srcBottom, srcStride, c.e0, c.e1, rows.e0, rows.e1);
-          continue;
-        }
-        const BYTE* line = srcRow + 3 * static_cast<ptrdiff_t>(c.first);
-        if (c.count == 1 && rows.count == 1) {
-          // One source pixel: w * p / w is p, for any weight above 0.
-          if (((static_cast<uint32_t>(c.wFirst) * static_cast<uint32_t>(rows.wFirst)) >> 8) != 0) {
-            out[0] = line[0];
-            out[1] = line[1];
-            out[2] = line[2];
-          }
-          continue;
-        }
-        uint32_t weights = 0, blue = 0, green = 0, red = 0;
-        for (int k = 0; k < rows.count; ++k, line += srcStride) {
-          const uint32_t wy = static_cast<uint32_t>(
-              k == 0 ? rows.wFirst : k == rows.count - 1 ? rows.wLast : 256);
-          const BYTE* p = line;
-          for (int l = 0; l < c.count; ++l, p += 3) {
-            const uint32_t wx = static_cast<uint32_t>(
-                l == 0 ? c.wFirst : l == c.count - 1 ? c.wLast : 256);
-            const uint32_t w = (wx * wy) >> 8;
-            weights += w;
-            blue += w * p[0];
-            green += w * p[1];
-            red += w * p[2];
-          }
-        }
-        if (weights == 0) continue;
-        if (weights != divider.weights) divider.Set(weights);
-        out[0] = static_cast<BYTE>(divider.Divide(blue));
-        out[1] = static_cast<BYTE>(divider.Divide(green));
-        out[2] = static_cast<BYTE>(divider.Divide(red));
+      switch (rows.count) {
+        case 1:
+          RowOfBlock<1>(rowOut, srcRow, srcBottom, srcStride, columns, n, rows, dividers);
+          break;
+        case 2:
+          RowOfBlock<2>(rowOut, srcRow, srcBottom, srcStride, columns, n, rows, dividers);
+          break;
+        case 3:
+          RowOfBlock<3>(rowOut, srcRow, srcBottom, srcStride, columns, n, rows, dividers);
+          break;
+        default: RowOfBlock<0>(rowOut, srcRow, srcBottom, srcStride, columns, n, rows, dividers);
       }
     }
   }

@@ -6,6 +6,7 @@
 #include "blit/blend_loops.h"
 #include "blit/blit_frame.h"
 #include "blit/clip.h"
+#include "blit/palette_rows.h"
 
 namespace {
 
@@ -53,6 +54,28 @@ void KeyRows8(BYTE* dst, const BYTE* src, int width, int height, int dstStride, 
   }
 }
 
+// An 8-bit source through the table's 24-bit colour key: an index past the
+// colour table expands to black, which the key leaves out as KeyRows8 does.
+// Worth it only where that key is a vector loop.
+void KeyRows8Expanded(BYTE* dst, const BYTE* src, int width, int height, int dstStride,
+                      int srcStride, const qx::SurfaceView& view, int alpha) {
+  qx::PaletteWords colors;
+  qx::BuildPaletteWords(view, &colors);
+  qx::ExpandedRun run;
+  const qx::ColorKeyRowsFn key = qx::rowLoops->colorKeyRows;
+  for (int row = 0; row < height; ++row, dst += dstStride, src += srcStride) {
+    if (qx::RowsShareMemory(dst, src, width)) {
+      KeyRows8(dst, src, width, 1, 0, 0, view.colors, view.colorCount, alpha);
+      continue;
+    }
+    for (int x = 0; x < width; x += qx::kExpandPixels) {
+      const int n = width - x < qx::kExpandPixels ? width - x : qx::kExpandPixels;
+      qx::Expand(colors, src + x, n, &run);
+      key(dst + 3 * x, run.bytes, n, 1, 0, 0, alpha);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" void QX_API ColorKeyBlt2(DibSurface* dst, int x, int y, int width, int height,
@@ -67,6 +90,9 @@ extern "C" void QX_API ColorKeyBlt2(DibSurface* dst, int x, int y, int width, in
   const BYTE* sp = f.row[1];
   if (s.bitCount == 24)
     qx::rowLoops->colorKeyRows(dp, sp, width, height, d.stride, s.stride, alpha);
+  else if (s.bitCount == 8 && int64_t{width} * height >= qx::kExpandMinPixels &&
+           qx::rowLoops->colorKeyRows != &qx::ColorKeyRowsPlain)
+    KeyRows8Expanded(dp, sp, width, height, d.stride, s.stride, s, alpha);
   else if (s.bitCount == 8)
     KeyRows8(dp, sp, width, height, d.stride, s.stride, s.colors, s.colorCount, alpha);
 }

@@ -4,6 +4,7 @@
 // mask pixel; the MMX loop (24-bit source and mask) weighs byte by byte.
 #include "blit/blend_loops.h"
 #include "blit/blit_frame.h"
+#include "blit/palette_rows.h"
 #include "frame/mmx_switch.h"
 
 namespace {
@@ -59,7 +60,15 @@ extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, i
   height = f.height;
   BYTE* out = f.row[0];
   const BYTE *in = f.row[1], *weights = f.row[2];
-  if (s.bitCount == 24) {
+  const qx::MaskAlphaPlainFn plain = qx::rowLoops->maskAlphaPlain;
+  if (s.bitCount == 24 &&
+      qx::TriplesMask(m, width, height, plain == qx::kSse2Loops.maskAlphaPlain)) {
+    qx::TripledMaskRows(out, d.stride, weights, m.stride, width, height,
+                        [&](int r, int x, int n, const BYTE* mask, int step) {
+                          plain(out + r * d.stride + 3 * x, in + r * s.stride + 3 * x, mask, n, 1,
+                                0, 0, 0, step, level);
+                        });
+  } else if (s.bitCount == 24) {
     if (qx::MmxPathAllowed() && m.bitCount == 24)
       qx::rowLoops->maskAlphaMmx(out, in, weights, width, height, d.stride, s.stride, m.stride, level);
     else

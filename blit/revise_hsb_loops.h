@@ -5,6 +5,7 @@
 // linkage, so each file keeps the code built for its own arithmetic.
 #pragma once
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "frame/fpu_scope.h"
@@ -147,19 +148,48 @@ void RaiseSaturation(const Rect& rect, double amount) {
   }
 }
 
-// Moves every byte toward the pixel's average by the share `amount`.
+// Moves every byte toward the pixel's average by the share `amount`. The new
+// byte depends only on the pixel's sum (0..765) and the byte itself, so a
+// large rectangle first works out all 766 x 256 of them, with the same
+// operations in the same arithmetic, and then looks each byte up; building
+// the table costs about as much as 16,000 pixels (measured), so rectangles
+// under 65,536 pixels (or a call whose table cannot be allocated) compute
+// every byte.
+constexpr int64_t kLowerTablePixels = 1 << 16;
+
+inline BYTE Lowered(int sum, int byte, double amount) {
+  const double avg = sum * kInv3;
+  return static_cast<BYTE>(byte + Trunc((avg - byte) * amount + 0.5));
+}
+
 void LowerSaturation(const Rect& rect, double amount) {
   BYTE* row = rect.bottom;
+  BYTE* table = nullptr;
+  if (int64_t{rect.width} * rect.height >= kLowerTablePixels)
+    table = static_cast<BYTE*>(malloc(766 * 256));
+  if (table != nullptr) {
+    for (int sum = 0; sum < 766; ++sum)
+      for (int byte = 0; byte < 256; ++byte) table[sum * 256 + byte] = Lowered(sum, byte, amount);
+    for (int i = 0; i < rect.height; ++i, row += rect.stride) {
+      BYTE* p = row;
+      for (int j = 0; j < rect.width; ++j, p += 3) {
+        const BYTE* t = table + 256 * (p[0] + p[1] + p[2]);
+        p[0] = t[p[0]];
+        p[1] = t[p[1]];
+        p[2] = t[p[2]];
+      }
+    }
+    free(table);
+    return;
+  }
   for (int i = 0; i < rect.height; ++i, row += rect.stride) {
     BYTE* p = row;
     for (int j = 0; j < rect.width; ++j, p += 3) {
-      const double avg = (p[0] + p[1] + p[2]) * kInv3;
-      const int step0 = Trunc((avg - p[0]) * amount + 0.5);
-      const int step1 = Trunc((avg - p[1]) * amount + 0.5);
-      const int step2 = Trunc((avg - p[2]) * amount + 0.5);
-      p[0] = static_cast<BYTE>(p[0] + step0);
-      p[1] = static_cast<BYTE>(p[1] + step1);
-      p[2] = static_cast<BYTE>(p[2] + step2);
+      const int sum = p[0] + p[1] + p[2];
+      const BYTE b0 = Lowered(sum, p[0], amount), b1 = Lowered(sum, p[1], amount);
+      p[2] = Lowered(sum, p[2], amount);
+      p[0] = b0;
+      p[1] = b1;
     }
   }
 }

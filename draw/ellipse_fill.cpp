@@ -1,8 +1,13 @@
 // ColorEllipse and ImageEllipse: the ellipse inscribed in a box, filled span
-// pair by span pair from a midpoint walk in doubles, blended per pixel in
-// integers. Spans are cut to the destination; every pixel address, on every
-// surface read, is checked against that surface's buffer before anything is
-// written, so no box, source or mask position reaches outside a buffer.
+// pair by span pair from a midpoint walk, blended in integers. Spans are cut
+// to the destination, and then to the columns whose bytes lie inside the
+// buffer of every surface read, so no box, source or mask position reaches
+// outside a buffer. A cut span is one run of bytes on each surface, blended
+// by the row loops of the table in use where one gives the same bytes.
+//
+// The walk's decision terms are doubles, updated as they always were; its
+// positions are counted in integers, so a step converts nothing back from
+// floating point.
 //
 // The walk's work is bounded by what it can touch: a box whose rows or
 // columns all miss the destination returns at once, and the walk stops as
@@ -11,18 +16,25 @@
 // side draw nothing.
 #include "draw/ellipse_fill.h"
 
-#include <math.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <atomic>
 
 #include "blit/clip.h"
+#include "blit/row_loops.h"
 #include "frame/fpu_scope.h"
 #include "qx_utility.h"
 
 namespace {
 
 std::atomic<uint64_t> walkSteps{0};
+
+// Colour spans at least this many pixels wide go to the table's fill;
+// narrower ones stay in the scalar loop here, which starts faster than the
+// vector fills (they build their colour pattern on every call). Image spans
+// always go to the table's blend.
+constexpr int32_t kTableSpan = 64;
 
 // A surface taking part in a fill: its buffer, stride, size, and the row base
 // and column shift that map a destination span onto it.
@@ -32,6 +44,7 @@ struct Plane {
   int64_t size;      // bytes of pixel rows: height x stride
   int64_t rowBase;   // memory row of Y = 0
   int64_t colShift;  // added to a destination column
+  int64_t width, height;
 };
 
 bool View24(const DibSurface* surface, qx::SurfaceView* view) {
@@ -51,14 +64,41 @@ Plane PlaneOf(const qx::SurfaceView& v, int boxX, int cornerX, int cornerY, doub
   p.size = int64_t{v.height} * v.stride;
   p.rowBase = RowBase(v.height, cornerY, ry);
   p.colShift = int64_t{cornerX} - boxX;
+  p.width = v.width;
+  p.height = v.height;
   return p;
 }
 
-// Byte offset of column c in memory row m, or -1 when the pixel's three bytes
-// are not all inside the buffer.
-int64_t Admit(const Plane& p, int64_t row, int64_t col) {
-  const int64_t o = row * p.stride + 3 * col;
-  return (o >= 0 && o + 3 <= p.size) ? o : -1;
+int64_t FloorDiv3(int64_t a) { return a >= 0 ? a / 3 : -((2 - a) / 3); }
+
+// Cuts the destination columns [*lo, *hi) to those whose pixel in memory row
+// `row` of p has its three bytes inside p's buffer: the offset
+// row x stride + 3 (c + colShift) runs from 0 to size - 3. Sets *base to the
+// offset of column 0 and returns whether any column is left.
+bool Cut(const Plane& p, int64_t row, int64_t* lo, int64_t* hi, int64_t* base) {
+  // Within the rows and the width, every pixel's bytes lie in its row.
+  if (row >= 0 && row < p.height && *lo + p.colShift >= 0 && *hi + p.colShift <= p.width) {
+    *base = row * p.stride + 3 * p.colShift;
+    return *lo < *hi;
+  }
+  // Column offsets stay under 3 x 2^33 bytes, so no pixel of a row that
+  // starts 2^40 bytes or more from the buffer is admitted.
+  constexpr int64_t kFar = int64_t{1} << 40;
+  int64_t rowStart;
+  if (__builtin_mul_overflow(row, p.stride, &rowStart) || rowStart <= -kFar || rowStart >= kFar)
+    return false;
+  *base = rowStart + 3 * p.colShift;
+  const int64_t first = -FloorDiv3(*base);  // ceil(-base / 3)
+  const int64_t end = FloorDiv3(p.size - 3 - *base) + 1;
+  if (*lo < first) *lo = first;
+  if (*hi > end) *hi = end;
+  return *lo < *hi;
+}
+
+bool Overlap(const Plane& a, const Plane& b) {
+  const uintptr_t pa = reinterpret_cast<uintptr_t>(a.pixels);
+  const uintptr_t pb = reinterpret_cast<uintptr_t>(b.pixels);
+  return pa < pb + static_cast<uintptr_t>(b.size) && pb < pa + static_cast<uintptr_t>(a.size);
 }
 
 // d + ((t - d) * w >> shift), with the product taken as a 32-bit signed value
@@ -68,29 +108,51 @@ inline BYTE Mix(BYTE d, BYTE t, uint32_t w, int shift) {
   return static_cast<BYTE>(d + (product >> shift));
 }
 
+// Draws the span pair of Y over the destination columns [lo, hi): row(k, lo,
+// hi) draws memory row rowBase + k of every plane. Pixels are blended one at
+// a time and never read again, so the rows may be drawn one after the other,
+// unless a surface read shares memory with the destination: then each column
+// takes its lower memory row first, pixel by pixel, as the walk always did.
+template <class Row>
+void DrawPair(bool shared, int64_t Y, int32_t lo, int32_t hi, Row row) {
+  if (!shared) {
+    row(-Y, lo, hi);
+    row(Y - 1, lo, hi);
+    return;
+  }
+  for (int32_t c = lo; c < hi; ++c) {
+    row(-Y, c, c + 1);
+    row(Y - 1, c, c + 1);
+  }
+}
+
 // The walk. Calls span(Y, first, end) for each drawn half-height Y with the
 // destination columns [first, end) already cut to 0 .. W - 1.
 template <class Span>
 void WalkEllipse(int x, int y, int width, int height, int32_t W, int32_t H, Span span) {
-  const double rx = width / 2.0;
-  const double ry = height / 2.0;
   // A box without area draws nothing; for a zero height the walk itself never
   // changes Y, and a negative height is refused the same way.
-  if (rx <= 0 || ry <= 0) return;
+  if (width <= 0 || height <= 0) return;
   if (width > qx::kEllipseMaxSide || height > qx::kEllipseMaxSide) return;
+  const double rx = width / 2.0;
+  const double ry = height / 2.0;
   double K = 1.0 / (ry / rx);
   K = K * K;
-  const double cx = x + rx;
-  const double cy = y + ry;
+  // With the centre cx = x + rx, cy = y + ry and the half-width X = rx - n
+  // after n steps inward, the span runs from cx - X = x + n to
+  // cx + X = x + width - n; twice the centre row is 2y + height.
+  const int64_t cy2 = 2 * int64_t{y} + height;
   // Y grows only while the decision terms hold 2K x Y^2 below 2 rx^2, so it
   // stays below ry + 1, and the memory rows b - Y and b + Y - 1 the walk can
   // reach lie within b - reach .. b + reach - 1 (reach keeps a row to spare
   // for rounding). A pixel outside columns 0 .. W - 1 and memory rows
   // 0 .. H - 1 is never admitted.
-  const int64_t b = RowBase(H, y, ry);
-  const int64_t reach = static_cast<int64_t>(floor(ry)) + 2;
-  if (b - reach >= H || b + reach - 1 < 0 || cx + rx <= 0 || cx - rx >= W) return;
-  double X = rx, Y = 0, lastY = 0;
+  const int64_t b = (2 * int64_t{H} - cy2) / 2;  // H - cy, truncated toward zero
+  const int64_t reach = height / 2 + 2;
+  int64_t left = x, right = int64_t{x} + width;
+  if (b - reach >= H || b + reach - 1 < 0 || right <= 0 || left >= W) return;
+  double X = rx, Y = 0;
+  int64_t iy = 0, lastY = 0;
   double d1 = 2 * K - 2 * rx + 1;
   double d2 = K - 4 * rx + 2;
   uint64_t steps = 0;
@@ -98,34 +160,33 @@ void WalkEllipse(int x, int y, int width, int height, int32_t W, int32_t H, Span
     // Nothing later can be drawn once the span has left the columns (it only
     // narrows around cx) or both rows have left the surface (they only move
     // apart).
-    if (cx + X <= 0 || cx - X >= W) break;
-    const int64_t iy = static_cast<int64_t>(Y);
+    if (right <= 0 || left >= W) break;
     if (b - iy < 0 && b + iy - 1 >= H) break;
     ++steps;
     // The columns were checked above.
-    if (Y != lastY && cy - Y <= H && cy + Y >= 0) {
-      lastY = Y;
-      double lo = cx - X, hi = cx + X;
-      if (lo < 0) lo = 0;
-      if (hi > W) hi = W;
-      if (lo < hi)
-        span(static_cast<int64_t>(Y), static_cast<int32_t>(lo), static_cast<int32_t>(hi));
+    if (iy != lastY && cy2 - 2 * iy <= 2 * int64_t{H} && cy2 + 2 * iy >= 0) {
+      lastY = iy;
+      const int64_t lo = left < 0 ? 0 : left, hi = right > W ? W : right;
+      if (lo < hi) span(iy, static_cast<int32_t>(lo), static_cast<int32_t>(hi));
     }
     if (d1 < 0) {
       Y = Y + 1;
+      ++iy;
       d1 = d1 + 4 * K * Y + 2 * K;
       d2 = d2 + 4 * K * Y;
     } else if (d2 >= 0) {
       X = X - 1;
+      ++left, --right;
       d1 = d1 - 4 * X;
       d2 = d2 - 4 * X + 2;
     } else {
       X = X - 1;
       Y = Y + 1;
+      ++left, --right, ++iy;
       d1 = d1 + 4 * K * Y - 4 * X + 2 * K;
       d2 = d2 + 4 * K * Y - 4 * X + 2;
     }
-    if (X <= 0) break;
+    if (right <= left) break;  // X <= 0
   }
   walkSteps.fetch_add(steps, std::memory_order_relaxed);
 }
@@ -148,27 +209,41 @@ extern "C" void QX_API ColorEllipse(DibSurface* dest, int x, int y, int width, i
   const BYTE target[3] = {static_cast<BYTE>(colour >> 16), static_cast<BYTE>(colour >> 8),
                           static_cast<BYTE>(colour)};
   const uint32_t s = static_cast<uint32_t>(strength);
+  const bool shared = masked && Overlap(d, m);
+  const qx::FillRowsFn fill = qx::rowLoops->fillPlain;
+  // The fills are given weights of 0 to 256 only (FillAlpha holds its alpha
+  // there); other strengths stay in the scalar loop, which wraps as always.
+  const bool tableFill = strength >= 0 && strength <= 256;
 
-  auto pixel = [&](int64_t Yrow, int64_t Mrow, int32_t c) {
-    const int64_t od = Admit(d, Yrow, c);
-    if (od < 0) return;
-    BYTE* p = d.pixels + od;
+  auto row = [&](int64_t k, int64_t lo, int64_t hi) {
+    int64_t od, om = 0;
+    if (!Cut(d, d.rowBase + k, &lo, &hi, &od)) return;
+    if (masked && !Cut(m, m.rowBase + k, &lo, &hi, &om)) return;
+    BYTE* p = d.pixels + od + 3 * lo;
+    const int32_t n = static_cast<int32_t>(hi - lo);
+    // Copies the stores cannot alias, so they stay in registers.
+    const BYTE b = target[0], g = target[1], r = target[2];
+    const uint32_t weigh = s;
     if (!masked) {
-      for (int k = 0; k < 3; ++k) p[k] = Mix(p[k], target[k], s, 8);
+      if (n >= kTableSpan && tableFill) return fill(p, n, 1, 0, strength, colour);
+      for (BYTE* e = p + 3 * n; p < e; p += 3) {
+        p[0] = Mix(p[0], b, weigh, 8);
+        p[1] = Mix(p[1], g, weigh, 8);
+        p[2] = Mix(p[2], r, weigh, 8);
+      }
       return;
     }
-    const int64_t om = Admit(m, Mrow, c + m.colShift);
-    if (om < 0) return;
-    const uint32_t weight = m.pixels[om];
-    if (weight == 0) return;
-    for (int k = 0; k < 3; ++k) p[k] = Mix(p[k], target[k], weight * s, 16);
-  };
-  WalkEllipse(x, y, width, height, dv.width, dv.height, [&](int64_t Y, int32_t lo, int32_t hi) {
-    for (int32_t c = lo; c < hi; ++c) {
-      pixel(d.rowBase - Y, m.rowBase - Y, c);
-      pixel(d.rowBase + Y - 1, m.rowBase + Y - 1, c);
+    const BYTE* w = m.pixels + om + 3 * lo;
+    for (BYTE* e = p + 3 * n; p < e; p += 3, w += 3) {
+      const uint32_t weight = w[0] * weigh;
+      if (w[0] == 0) continue;
+      p[0] = Mix(p[0], b, weight, 16);
+      p[1] = Mix(p[1], g, weight, 16);
+      p[2] = Mix(p[2], r, weight, 16);
     }
-  });
+  };
+  WalkEllipse(x, y, width, height, dv.width, dv.height,
+              [&](int64_t Y, int32_t lo, int32_t hi) { DrawPair(shared, Y, lo, hi, row); });
 }
 
 extern "C" void QX_API ImageEllipse(DibSurface* dest, int x, int y, int width, int height,
@@ -185,42 +260,39 @@ extern "C" void QX_API ImageEllipse(DibSurface* dest, int x, int y, int width, i
   const Plane src = PlaneOf(sv, x, sourceX, sourceY, ry);
   const Plane m = masked ? PlaneOf(mv, x, maskX, maskY, ry) : Plane{};
   const uint32_t s = static_cast<uint32_t>(strength);
+  const bool shared = Overlap(d, src) || (masked && Overlap(d, m));
+  const qx::BlendRowsFn blend = qx::rowLoops->blendPlain;
 
-  auto pixel = [&](int64_t dRow, int64_t sRow, int64_t mRow, int32_t c) {
-    const int64_t od = Admit(d, dRow, c);
-    if (od < 0) return;
-    const int64_t os = Admit(src, sRow, c + src.colShift);
-    if (os < 0) return;
-    BYTE* p = d.pixels + od;
-    const BYTE* t = src.pixels + os;
+  auto row = [&](int64_t k, int64_t lo, int64_t hi) {
+    int64_t od, os, om = 0;
+    if (!Cut(d, d.rowBase + k, &lo, &hi, &od) || !Cut(src, src.rowBase + k, &lo, &hi, &os)) return;
+    if (masked && !Cut(m, m.rowBase + k, &lo, &hi, &om)) return;
+    BYTE* p = d.pixels + od + 3 * lo;
+    const BYTE* t = src.pixels + os + 3 * lo;
+    const int32_t n = static_cast<int32_t>(hi - lo);
     if (!masked) {
-      if (strength == 256) {
-        p[0] = t[0];
-        p[1] = t[1];
-        p[2] = t[2];
-      } else {
-        for (int k = 0; k < 3; ++k) p[k] = Mix(p[k], t[k], s, 8);
-      }
+      if (strength == 256)
+        memcpy(p, t, 3 * static_cast<size_t>(n));
+      else
+        blend(p, p, t, n, 1, 0, 0, 0, strength);
       return;
     }
-    const int64_t om = Admit(m, mRow, c + m.colShift);
-    if (om < 0) return;
-    const BYTE* w = m.pixels + om;
     // The mask pixel takes part when its first and third bytes and the byte
     // after it are non-zero. The last pixel of a buffer has no byte after it;
     // there it is judged by its own two bytes.
-    const bool nextClear = om + 3 < m.size && w[3] == 0;
-    if (w[0] == 0 || w[2] == 0 || nextClear) return;
-    if (strength == 256) {
-      for (int k = 0; k < 3; ++k) p[k] = Mix(p[k], t[k], w[0], 8);
-    } else {
-      for (int k = 0; k < 3; ++k) p[k] = Mix(p[k], t[k], w[0] * s, 16);
+    const int64_t maskOffset = om + 3 * lo;
+    const BYTE* w = m.pixels + maskOffset;
+    const bool lastHasNext = maskOffset + 3 * int64_t{n} < m.size;
+    const bool full = strength == 256;
+    const uint32_t weigh = s;
+    for (int32_t i = 0; i < n; ++i, p += 3, t += 3, w += 3) {
+      const bool nextClear = (i + 1 < n || lastHasNext) && w[3] == 0;
+      if (w[0] == 0 || w[2] == 0 || nextClear) continue;
+      const uint32_t weight = full ? w[0] : w[0] * weigh;
+      const int shift = full ? 8 : 16;
+      for (int c = 0; c < 3; ++c) p[c] = Mix(p[c], t[c], weight, shift);
     }
   };
-  WalkEllipse(x, y, width, height, dv.width, dv.height, [&](int64_t Y, int32_t lo, int32_t hi) {
-    for (int32_t c = lo; c < hi; ++c) {
-      pixel(d.rowBase - Y, src.rowBase - Y, m.rowBase - Y, c);
-      pixel(d.rowBase + Y - 1, src.rowBase + Y - 1, m.rowBase + Y - 1, c);
-    }
-  });
+  WalkEllipse(x, y, width, height, dv.width, dv.height,
+              [&](int64_t Y, int32_t lo, int32_t hi) { DrawPair(shared, Y, lo, hi, row); });
 }

@@ -833,8 +833,10 @@ void QX_API DeleteSpline(SplineCurve* curve);
  * coefficients as they were.
  * @param curve the host-owned spline record */
 void QX_API BuildSpline(SplineCurve* curve);
-/** The curve's value at t, extending the end segments beyond the knots; 0 for
- * a null or empty curve or a t in no segment (knots not increasing).
+/** The curve's value at t, on the segment whose knots bracket t (found by
+ * bisection, so with knots that do not increase it may be any such segment),
+ * extending the end segments beyond the knots; 0 for a null or empty curve or
+ * a t in no segment (a NaN in t or among the knots).
  * @param curve the host-owned spline record
  * @param t the abscissa
  * @return the value at t, or 0 */

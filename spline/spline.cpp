@@ -116,14 +116,17 @@ extern "C" float QX_API CalcSpline(SplineCurve* curve, float t) {
   } else if (t >= kx[n - 1]) {
     i = n - 1;
   } else {
-    i = -1;
-    for (int32_t k = 0; k + 1 < n; ++k) {
-      if (kx[k] <= t && t < kx[k + 1]) {
-        i = k;
-        break;
-      }
+    // kx[lo] <= t < kx[hi] holds throughout, so the search ends on a
+    // segment holding t; with increasing knots it is the only one.
+    int32_t lo = 0, hi = n - 1;
+    while (hi - lo > 1) {
+      const int32_t mid = lo + (hi - lo) / 2;
+      const bool below = kx[mid] <= t;
+      lo = below ? mid : lo;
+      hi = below ? hi : mid;
     }
-    if (i < 0) return 0.0f;  // knots not increasing: t falls in no segment
+    if (!(kx[lo] <= t && t < kx[lo + 1])) return 0.0f;  // a NaN in t or the knots
+    i = lo;
   }
   const double u = static_cast<double>(t) - kx[i];
   return static_cast<float>(curve->knotY[i] + curve->coefB[i] * u + curve->coefC[i] * u * u +

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include "blit/row_loops.h"
 #include "frame/mmx_switch.h"
 #include "qx_utility.h"
 #include "tests/support/surface_fixture.h"
@@ -16,8 +17,10 @@ namespace qxbench {
 
 // The process-attach step the benchmark program has not got of its own: the
 // MMX flag, and the table of row loops that QX_CPU names (tools/bench.sh runs
-// the program once per table).
-inline const bool kAttached = (qx::OnProcessAttach(), true);
+// the program once per table). The run's context names the table that was
+// made current, which tools/bench_table.py prints.
+inline const bool kAttached =
+    (qx::OnProcessAttach(), benchmark::AddCustomContext("row_table", qx::rowLoops->name), true);
 
 // The two sizes every blitter is measured at.
 #define QX_BENCH_SIZES ->Args({640, 480})->Args({1920, 1080})

@@ -1,6 +1,7 @@
 // The timing host: each *_timing.cpp registers rows with QX_TIMING; every row
 // runs at 640 x 480 and 1920 x 1080 on DIB sections made by the DLL and prints
-// megapixels per second, beside memcpy of the same bytes and GDI's closest call.
+// the median megapixels per second of its rounds, beside memcpy of the same
+// bytes re-timed in every round and GDI's closest call.
 #pragma once
 #include <windows.h>
 
@@ -22,9 +23,11 @@ class Run {
   HDC screen() const { return screen_; }
   // A 24-bit (or 8-bit) DIB section from BufferDIBSection with seeded pixels.
   void Surface(DibSurface* s, int bitCount, unsigned seed) const;
-  // Times `call` (one blit of `pixels` pixels) and prints a row:
-  //   name  path  Mpx/s  xmemcpy  xbaseline
-  // `baseline` is the Mpx/s of the alternative a host would use (0: none).
+  // Times `call` (one blit of `pixels` pixels) in 3 rounds or more, memcpy
+  // re-timed after each, and prints a row of medians:
+  //   table  name  size  path  Mpx/s  spread  memcpy  xmemcpy  xbaseline
+  // `baseline` is the Mpx/s of the alternative a host would use (0: none);
+  // the result is the median Mpx/s.
   double Measure(const std::string& name, const char* path, long long pixels,
                  const std::function<void()>& call, double baseline = 0) const;
   // Mpx/s of memcpy over the bytes of one 24-bit image of this size.

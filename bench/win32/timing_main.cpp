@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,6 @@ double CallsPerSecond(const std::function<void()>& call) {
   return static_cast<double>(n) / elapsed;
 }
 
-// The table of row loops this process runs: the DLL reads QX_CPU at attach.
-const char* Table() {
-  const char* table = getenv("QX_CPU");
-  return table != nullptr ? table : "best";
-}
-
 // The tables this processor can run, as the DLL decides it (CPUID, and XGETBV
 // for the YMM state, which the compiler's check includes).
 std::vector<const char*> Tables() {
@@ -59,6 +54,27 @@ std::vector<const char*> Tables() {
   if (__builtin_cpu_supports("sse2")) tables.push_back("sse2");
   if (__builtin_cpu_supports("avx2")) tables.push_back("avx2");
   return tables;
+}
+
+// The table of row loops this process runs: the DLL reads QX_CPU at attach
+// and runs the best table when the variable is unset (or names a table this
+// processor lacks, which RunEveryTable never passes).
+const char* Table() {
+  const char* table = getenv("QX_CPU");
+  return table != nullptr ? table : Tables().back();
+}
+
+// Rounds of every row: QX_BENCH_ROUNDS, at least 3.
+int Rounds() {
+  const char* value = getenv("QX_BENCH_ROUNDS");
+  const int rounds = value != nullptr ? atoi(value) : 3;
+  return rounds < 3 ? 3 : rounds;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Runs this program once more for each table, one after the other, with
@@ -116,14 +132,27 @@ double Run::MemcpyRate() const {
   return perSecond * size_.width * size_.height * 1e-6;
 }
 
+// Each round times the call and then memcpy of one image beside it, so a
+// machine that slows down between rounds moves both; the row gives the
+// median rate, the spread of the rounds' rates around it, the median memcpy
+// rate and the median of the rounds' ratios to it.
 double Run::Measure(const std::string& name, const char* path, long long pixels,
                     const std::function<void()>& call, double baseline) const {
-  const double rate = CallsPerSecond(call) * static_cast<double>(pixels) * 1e-6;
-  const double limit = MemcpyRate();
+  std::vector<double> rates, limits, ratios;
+  for (int round = 0; round < Rounds(); ++round) {
+    rates.push_back(CallsPerSecond(call) * static_cast<double>(pixels) * 1e-6);
+    limits.push_back(MemcpyRate());
+    ratios.push_back(rates.back() / limits.back());
+  }
+  const double rate = Median(rates);
+  const double spread = 100 *
+                        (*std::max_element(rates.begin(), rates.end()) -
+                         *std::min_element(rates.begin(), rates.end())) /
+                        rate;
   char against[32] = "-";
   if (baseline > 0) snprintf(against, sizeof against, "%.2f", rate / baseline);
-  printf("%-6s %-28s %5dx%-5d %-6s %9.1f %9.2f %9s\n", Table(), name.c_str(), size_.width,
-         size_.height, path, rate, rate / limit, against);
+  printf("%-6s %-30s %5dx%-5d %-6s %9.1f %6.0f%% %9.0f %8.2f %9s\n", Table(), name.c_str(),
+         size_.width, size_.height, path, rate, spread, Median(limits), Median(ratios), against);
   fflush(stdout);
   return rate;
 }
@@ -133,8 +162,10 @@ double Run::Measure(const std::string& name, const char* path, long long pixels,
 int main(int argc, char** argv) {
   const char* only = argc > 1 ? argv[1] : nullptr;
   if (getenv("QX_CPU") == nullptr) {
-    printf("%-6s %-28s %-11s %-6s %9s %9s %9s\n", "table", "operation", "size", "path", "Mpx/s",
-           "xmemcpy", "xbaseline");
+    printf("medians of %d rounds a row; spread: (slowest to fastest round) / median\n",
+           qxtiming::Rounds());
+    printf("%-6s %-30s %-11s %-6s %9s %7s %9s %8s %9s\n", "table", "operation", "size", "path",
+           "Mpx/s", "spread", "memcpy", "xmemcpy", "xbaseline");
     return qxtiming::RunEveryTable(argc, argv);
   }
   HDC screen = GetDC(nullptr);

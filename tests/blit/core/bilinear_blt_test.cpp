@@ -76,6 +76,28 @@ TEST_P(BilinearBltTables, MatchesModelOnRandomRectangles) {
     ASSERT_EQ(s.Snapshot(), srcBefore);
   }
 }
+// Ratios that are not whole, where footprints of one to three pixels a side
+// mix (3:2, 4:3, 2:3 and their kin, each axis on its own), on random bytes and
+// on bytes near 255, where the sums and so the quotients are largest: the
+// bytes of the mmx table's 64-bit loop.
+TEST_P(BilinearBltTables, UnevenRatiosGiveTheBytesOfThe64BitLoop) {
+  std::mt19937 rng(32);
+  const int ratios[][2] = {{3, 2}, {2, 3}, {4, 3}, {3, 4}, {5, 4}, {5, 3}, {7, 5}, {5, 7}, {8, 3}, {1, 1}};
+  for (const auto& across : ratios)
+    for (const auto& down : ratios) {
+      const int sw = 6 * across[0] + static_cast<int>(rng() % 9), sh = 4 * down[0] + static_cast<int>(rng() % 5);
+      const int dw = std::max(1, sw * across[1] / across[0]), dh = std::max(1, sh * down[1] / down[0]);
+      const int srcStride = 3 * sw + 1, dstStride = 3 * dw + 2;
+      for (int fill = 0; fill < 2; ++fill) {
+        std::vector<uint8_t> src(static_cast<size_t>(srcStride) * sh);
+        for (uint8_t& b : src) b = static_cast<uint8_t>(fill == 0 ? rng() : 255 - rng() % 2);
+        std::vector<uint8_t> want(static_cast<size_t>(dstStride) * dh, 7), got = want;
+        qx::kMmxLoops.bilinearRows(want.data(), dstStride, dw, dh, src.data(), srcStride, sw, sh);
+        Loops().bilinearRows(got.data(), dstStride, dw, dh, src.data(), srcStride, sw, sh);
+        ASSERT_EQ(got, want) << sw << "x" << sh << " to " << dw << "x" << dh << ", fill " << fill;
+      }
+    }
+}
 QX_EVERY_TABLE(BilinearBltTables);
 
 // One-row scalings, grey pixels: what each destination pixel becomes

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <random>
 
+#include "blit/row_loops.h"
+#include "frame/cpu_dispatch.h"
 #include "tests/support/surface_fixture.h"
 
 #if defined(_WIN32) && defined(__i386__)
@@ -162,6 +164,39 @@ TEST_F(ReviseHSBTest, MatchesModelOnRandomSurfaces) {
                                     << " saturation " << saturation << " absolute " << absolute);
     ASSERT_EQ(FirstDifference(s.Snapshot(), e.Snapshot()), -1);
   }
+}
+
+// A rectangle large enough for the table of lowered bytes holds every pair of
+// a byte and a pixel sum, the byte in each channel in turn, and gives the
+// model's bytes on every table of row loops, at amounts in and out of range.
+TEST_F(ReviseHSBTest, LoweringByTableMatchesTheModelForEveryByteAndSum) {
+  constexpr int w = 256, h = 512;  // past the table's threshold
+  auto everyPair = [](TestSurface& s) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int rest = y % 511, other = std::min(rest, 255);
+        const int c[3] = {x, other, rest - other};
+        const int turn = y % 3;
+        s.SetPixel(x, y, static_cast<BYTE>(c[turn]), static_cast<BYTE>(c[(turn + 1) % 3]),
+              static_cast<BYTE>(c[(turn + 2) % 3]));
+      }
+  };
+  const qx::RowTable saved = qx::CurrentRowTable();
+  for (double amount : {0.25, 1.0 / 3.0, 0.5, 0.999, 1.0, 2.75, 1e9, 4.9e-324}) {
+    TestSurface e(EitherGuard(w, h, 24), 1);
+    everyPair(e);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) Put(e, x, y, Revise(Get(e, x, y), 0.0, -amount, false));
+    for (qx::RowTable table : {qx::RowTable::kMmx, qx::RowTable::kSse2, qx::RowTable::kAvx2}) {
+      if (!qx::UseRowTable(table)) continue;
+      TestSurface s(EitherGuard(w, h, 24), 1);
+      everyPair(s);
+      ReviseHSB(s.get(), 0, 0, w, h, 0.0, -amount, 0.0, 0);
+      SCOPED_TRACE(testing::Message() << qx::LoopsOf(table).name << " amount " << amount);
+      EXPECT_EQ(FirstDifference(s.Snapshot(), e.Snapshot()), -1);
+    }
+  }
+  qx::UseRowTable(saved);
 }
 
 // Single pixels whose results follow by hand.

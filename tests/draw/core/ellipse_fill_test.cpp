@@ -2,6 +2,7 @@
 #include <math.h>
 #include <stdint.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "draw/ellipse_fill.h"
 #include "qx_utility.h"
+#include "tests/blit/core/row_tables.h"
 #include "tests/draw/core/ellipse_reference.h"
 #include "tests/support/surface_fixture.h"
 
@@ -372,5 +374,75 @@ TEST(EllipseBounds, ExtremeBoxesTakeFewSteps) {
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 64; ++x) ASSERT_EQ(dest.Pixel(x, y)[2], 0xFF) << x << "," << y;
 }
+
+// The span fills against the walk as it always ran, pixel by pixel, on every
+// table of row loops: random surfaces and boxes around every edge, spans on
+// both sides of the width the table's loops take, strengths in and out of
+// range, masks with zero bytes, sources and masks partly outside their
+// buffers, and the destination read as its own source or mask.
+class EllipseTables : public qxtest::EveryTable {};
+
+TEST_P(EllipseTables, FillsMatchThePixelByPixelWalk) {
+  std::mt19937 rng(21);
+  auto upTo = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const int strengths[] = {0, 1, 128, 255, 256, 257, -3, 1000, 70000, -65536};
+  for (int round = 0; round < 240; ++round) {
+    const int W = 1 + upTo(160), H = 1 + upTo(24);
+    TestSurface dest(qxtest::EitherGuard(W, H)), want(W, H);
+    TestSurface source(qxtest::EitherGuard(1 + upTo(170), 1 + upTo(30)));
+    TestSurface mask(qxtest::EitherGuard(1 + upTo(170), 1 + upTo(30)));
+    dest.FillRandom(round);
+    want.Restore(dest.Snapshot());
+    source.FillRandom(round + 1000);
+    mask.FillRandom(round + 2000);
+    for (size_t i = 0; i < mask.Size(); ++i)
+      if (upTo(4) == 0) mask.Bytes()[i] = 0;
+    const int w = upTo(200), h = upTo(40);
+    const int x = upTo(W + w + 4) - w - 2, y = upTo(H + h + 4) - h - 2;
+    const int u = upTo(source.Width() + w) - w, v = upTo(source.Height() + h) - h;
+    const int strength = round % 3 ? strengths[upTo(10)] : upTo(257);
+    const COLORREF colour = rng() & 0xFFFFFF;
+    DibSurface* own = dest.get();
+    DibSurface* ownWant = want.get();
+    switch (round % 6) {
+      case 0:
+        ColorEllipse(dest.get(), x, y, w, h, colour, nullptr, 0, 0, strength);
+        ellipsetest::ReferenceColorEllipse(want.get(), x, y, w, h, colour, nullptr, 0, 0, strength);
+        break;
+      case 1:
+        ColorEllipse(dest.get(), x, y, w, h, colour, mask.get(), u, v, strength);
+        ellipsetest::ReferenceColorEllipse(want.get(), x, y, w, h, colour, mask.get(), u, v, strength);
+        break;
+      case 2:
+        ImageEllipse(dest.get(), x, y, w, h, source.get(), u, v, nullptr, 0, 0, strength);
+        ellipsetest::ReferenceImageEllipse(want.get(), x, y, w, h, source.get(), u, v, nullptr, 0, 0,
+                                           strength);
+        break;
+      case 3:
+        ImageEllipse(dest.get(), x, y, w, h, source.get(), u, v, mask.get(), v, u, strength);
+        ellipsetest::ReferenceImageEllipse(want.get(), x, y, w, h, source.get(), u, v, mask.get(), v,
+                                           u, strength);
+        break;
+      // The destination is its own source or mask, a row lower and a little
+      // to the right: the upper row of a pair reads pixels of the lower one
+      // that a column-by-column walk has not written yet.
+      case 4:
+        ImageEllipse(own, x, y, w, h, own, x + 1, y + 1, nullptr, 0, 0, strength);
+        ellipsetest::ReferenceImageEllipse(ownWant, x, y, w, h, ownWant, x + 1, y + 1, nullptr, 0, 0,
+                                           strength);
+        break;
+      default:
+        ColorEllipse(own, x, y, w, h, colour, own, x + 2, y + 1, strength);
+        ellipsetest::ReferenceColorEllipse(ownWant, x, y, w, h, colour, ownWant, x + 2, y + 1,
+                                           strength);
+        break;
+    }
+    ASSERT_EQ(dest.Snapshot(), want.Snapshot())
+        << "round " << round << ": " << w << "x" << h << " at " << x << "," << y << " on " << W
+        << "x" << H << ", strength " << strength;
+  }
+}
+
+QX_EVERY_TABLE(EllipseTables);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <random>
 #include <vector>
 
 #include "qx_utility.h"
@@ -173,6 +174,51 @@ TEST(Spline, NoSegmentForTGivesZero) {
   k.c.knotX[1] = nan;
   EXPECT_EQ(k.At(1.0f), 0.0f);
   EXPECT_EQ(k.At(2.5f), 5.0f);
+}
+
+// The segment the scan over the knots picks for t, as CalcSpline always
+// chose it: the first one whose knots bracket t, the end segments beyond the
+// knots, -1 for none.
+int ScannedSegment(const std::vector<float>& kx, float t) {
+  const int n = static_cast<int>(kx.size()) - 1;
+  if (t < kx[0]) return 0;
+  if (t >= kx[n - 1]) return n - 1;
+  for (int k = 0; k + 1 < n; ++k)
+    if (kx[k] <= t && t < kx[k + 1]) return k;
+  return -1;
+}
+
+// Knots that increase (some of them equal, some a float step apart), from one
+// segment to thousands, sampled between, on and beside every knot and far
+// outside: CalcSpline picks the segment the scan picked. Each segment's value
+// is made its own index, so the result names the segment.
+TEST(Spline, SearchPicksTheSegmentOfTheScan) {
+  std::mt19937 rng(4096);
+  const float inf = INFINITY, nan = nanf("");
+  for (int n : {1, 2, 3, 4, 7, 8, 9, 33, 100, 1000, 4096}) {
+    std::vector<float> kx(n + 1);
+    float x = std::uniform_real_distribution<float>(-100, 100)(rng);
+    for (float& k : kx) {
+      k = x;
+      const unsigned kind = rng() % 8;
+      x = kind == 0 ? x : kind == 1 ? nextafterf(x, inf) : x + std::uniform_real_distribution<float>(0.001f, 3)(rng);
+    }
+    Curve k;
+    ASSERT_TRUE(k.Knots(kx, std::vector<float>(n + 1, 0)));
+    for (int i = 0; i < n; ++i) {
+      k.c.knotY[i] = static_cast<float>(i);
+      k.c.coefB[i] = k.c.coefC[i] = k.c.coefD[i] = 0;
+    }
+    std::vector<float> ts = {nan, kx[0] - 1000, kx[n] + 1000};
+    for (float knot : kx)
+      for (float t : {knot, nextafterf(knot, -inf), nextafterf(knot, inf)}) ts.push_back(t);
+    for (int i = 0; i < 200; ++i)
+      ts.push_back(std::uniform_real_distribution<float>(kx[0] - 1, kx[n] + 1)(rng));
+    for (float t : ts) {
+      const int want = ScannedSegment(kx, t);
+      ASSERT_EQ(k.At(t), want < 0 ? 0.0f : static_cast<float>(want)) << n << " segments, t " << t;
+    }
+  }
 }
 
 TEST(Spline, InitAndDelete) {

@@ -1,0 +1,91 @@
+// Rows of 8-bit sources expanded through their colour tables into short
+// 24-bit runs, which the table's 24-bit row loops then draw: the loops see
+// exactly the bytes the scalar 8-bit loops look up pixel by pixel.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "blit/clip.h"
+
+namespace qx {
+
+// Pixels expanded at a time: a run fits on the stack and in the first-level
+// cache beside the destination's bytes.
+constexpr int kExpandPixels = 256;
+
+// Rectangles under this many pixels keep the scalar 8-bit loops, which need
+// no table of words.
+constexpr int64_t kExpandMinPixels = 1024;
+
+// Blue, green, red and a zero byte for each of the 256 indices, black at or
+// past the end of the colour table (as Palette), so that an expanded pixel is
+// one 4-byte store.
+struct PaletteWords {
+  uint32_t word[256];
+};
+
+inline void BuildPaletteWords(const SurfaceView& view, PaletteWords* palette) {
+  memset(palette, 0, sizeof *palette);
+  const uint32_t count = view.colorCount < 256 ? view.colorCount : 256;
+  for (uint32_t i = 0; i < count; ++i)
+    palette->word[i] = view.colors[i].rgbBlue | uint32_t{view.colors[i].rgbGreen} << 8 |
+                       uint32_t{view.colors[i].rgbRed} << 16;
+}
+
+// A run of up to kExpandPixels pixels, with the byte the last 4-byte store
+// writes past its last pixel.
+struct ExpandedRun {
+  BYTE bytes[3 * kExpandPixels + 1];
+};
+
+inline void Expand(const PaletteWords& palette, const BYTE* indices, int n, ExpandedRun* run) {
+  BYTE* out = run->bytes;
+  for (int i = 0; i < n; ++i, out += 3) memcpy(out, &palette.word[indices[i]], 4);
+}
+
+// Whether the destination row's 3 x width bytes share memory with the
+// width index bytes of a source row: such a row keeps the scalar loop's
+// pixel-by-pixel order.
+inline bool RowsShareMemory(const BYTE* dst, const BYTE* indices, int width) {
+  const uintptr_t d = reinterpret_cast<uintptr_t>(dst), s = reinterpret_cast<uintptr_t>(indices);
+  return d < s + static_cast<uintptr_t>(width) && s < d + 3 * static_cast<uintptr_t>(width);
+}
+
+}  // namespace qx
+
+namespace qx {
+
+// An 8-bit mask through a loop that reads 3-byte mask pixels: each mask byte
+// three times, so the first byte of every mask pixel is the 8-bit mask's, and
+// that is the only byte the plain mask loops weigh. Worth it where the loop
+// runs 3-byte masks in vector steps but 8-bit ones pixel by pixel (`scalar8`:
+// the SSE2 table's mask transitions); the AVX2 loops spread 8-bit masks
+// themselves, faster than a tripled run.
+inline bool TriplesMask(const SurfaceView& mask, int width, int height, bool scalar8) {
+  return scalar8 && mask.bitCount == 8 && int64_t{width} * height >= kExpandMinPixels;
+}
+
+// Calls row(r, x, n, maskBytes, maskStep) for runs of the rectangle's rows:
+// n pixels from column x of row r, with the run's tripled mask bytes and step
+// 3. A row whose mask bytes share memory with the destination's row is passed
+// whole with its own bytes and step 1, so its loop keeps its order.
+template <class Row>
+void TripledMaskRows(const BYTE* dst, int dstStride, const BYTE* mask, int maskStride, int width,
+                     int height, Row row) {
+  ExpandedRun run;
+  for (int r = 0; r < height; ++r, dst += dstStride, mask += maskStride) {
+    if (RowsShareMemory(dst, mask, width)) {
+      row(r, 0, width, mask, 1);
+      continue;
+    }
+    for (int x = 0; x < width; x += kExpandPixels) {
+      const int n = width - x < kExpandPixels ? width - x : kExpandPixels;
+      for (int i = 0; i < n; ++i)
+        run.bytes[3 * i] = run.bytes[3 * i + 1] = run.bytes[3 * i + 2] = mask[x + i];
+      row(r, x, n, run.bytes, 3);
+    }
+  }
+}
+
+}  // namespace qx
