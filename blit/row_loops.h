@@ -1,9 +1,9 @@
 // The row loops of the copies, blends and mask transitions, one table per
-// instruction set. Every table holds one entry per operation and path: the
-// MMX-path entry gives exactly the bytes of the MMX loop, the plain-path entry
-// exactly those of the plain loop, whichever instructions run them. The table
-// is chosen once at process attach; an export picks its path by the MMX
-// switch on every call, as before.
+// instruction set (the list is in row_tables.h). Every table holds one entry
+// per operation and path: the MMX-path entry gives exactly the bytes of the
+// MMX loop, the plain-path entry exactly those of the plain loop, whichever
+// instructions run them. The table is chosen once at process attach; an
+// export picks its path by the MMX switch on every call, as before.
 #pragma once
 #include <stdint.h>
 
@@ -58,7 +58,6 @@ using ReviseHsbFn = void (*)(BYTE* bottom, int width, int height, int stride, do
                              double saturation, bool absolute);
 
 struct RowLoops {
-  const char* name;
   CopyRowsFn copyRows;  // the MMX path's copy (FastBlt, whole-image blends)
   BlendRowsFn blendMmx, blendPlain;
   FillRowsFn fillMmx, fillPlain;
@@ -73,19 +72,9 @@ struct RowLoops {
   ReviseHsbFn reviseHsb;
 };
 
-// The instruction sets with a table, in order of preference.
-enum class RowTable { kMmx, kSse2, kAvx2 };
-constexpr int kRowTableCount = 3;
-
-extern const RowLoops kMmxLoops;   // the MMX loops and the scalar plain loops
-extern const RowLoops kSse2Loops;  // 16 bytes a step
-extern const RowLoops kAvx2Loops;  // 32 bytes a step
-
 // The table in use. Until a table is chosen it is the MMX table, which runs
 // on every processor this library supports.
 extern const RowLoops* rowLoops;
-
-const RowLoops& LoopsOf(RowTable table);
 
 // ---- The loops of the MMX table ------------------------------------------
 

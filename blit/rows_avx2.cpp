@@ -220,10 +220,19 @@ void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride
   }
 }
 
+// The scaling loop is the SSE2 table's.
+constexpr RowLoops Avx2Table() {
+  RowLoops t = VectorRows<Avx2Ops>::Table();
+  t.maskAlphaPlain = &MaskAlphaPlainAvx2;
+  t.maskTimePlain = &MaskTimePlainAvx2;
+  t.maskKeyRows = &MaskKeyAvx2;
+  t.colorKeyRows = &ColorKeyAvx2;
+  t.reviseHsb = &ReviseRowsAvx2;
+  return t;
+}
+
 }  // namespace
 
-const RowLoops kAvx2Loops =
-    VectorRows<Avx2Ops>::Table("avx2", {&MaskAlphaPlainAvx2, &MaskTimePlainAvx2, &MaskKeyAvx2,
-                                        &ColorKeyAvx2, &ReviseRowsAvx2});
+const RowLoops kAvx2Loops = Avx2Table();
 
 }  // namespace qx

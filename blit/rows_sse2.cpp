@@ -221,9 +221,19 @@ void ColorKeySse2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride
   }
 }
 
+constexpr RowLoops Sse2Table() {
+  RowLoops t = VectorRows<Sse2Ops>::Table();
+  t.maskAlphaPlain = &MaskAlphaPlainSse2;
+  t.maskTimePlain = &MaskTimePlainSse2;
+  t.maskKeyRows = &MaskKeySse2;
+  t.colorKeyRows = &ColorKeySse2;
+  t.bilinearRows = &BilinearRowsTabled;
+  t.reviseHsb = &ReviseRowsSse2;
+  return t;
+}
+
 }  // namespace
 
-const RowLoops kSse2Loops = VectorRows<Sse2Ops>::Table(
-    "sse2", {&MaskAlphaPlainSse2, &MaskTimePlainSse2, &MaskKeySse2, &ColorKeySse2});
+const RowLoops kSse2Loops = Sse2Table();
 
 }  // namespace qx

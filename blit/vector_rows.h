@@ -14,6 +14,7 @@
 
 #include "blit/blend_loops.h"
 #include "blit/row_loops.h"
+#include "blit/row_tables.h"
 
 namespace qx {
 namespace {
@@ -210,31 +211,19 @@ struct VectorRows {
       MaskAlpha<false>(dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);
   }
 
-  // Loops a table has of its own beyond these; the others stay scalar.
-  struct Extra {
-    MaskAlphaPlainFn maskAlphaPlain = &MaskAlphaRowsPlain;
-    MaskTimePlainFn maskTimePlain = &MaskTimeRowsPlain;
-    MaskKeyRowsFn maskKeyRows = &MaskKeyRowsPlain;
-    ColorKeyRowsFn colorKeyRows = &ColorKeyRowsPlain;
-    ReviseHsbFn reviseHsb = &ReviseRowsSse2;
-  };
-
-  static constexpr RowLoops Table(const char* name, Extra extra) {
-    return RowLoops{name,
-                    &Copy,
-                    &Blend<&BlendRowsMmx>,
-                    &Blend<&BlendRowsPlain>,
-                    &Fill,
-                    &Fill,
-                    &Add,
-                    &MaskAlphaRows,
-                    extra.maskAlphaPlain,
-                    &MaskTime,
-                    extra.maskTimePlain,
-                    extra.maskKeyRows,
-                    extra.colorKeyRows,
-                    &BilinearRowsTabled,
-                    extra.reviseHsb};
+  // The loops written here, which every vector table brings; a table adds
+  // its own and leaves the rest to the table below it (row_tables.h).
+  static constexpr RowLoops Table() {
+    RowLoops t = {};
+    t.copyRows = &Copy;
+    t.blendMmx = &Blend<&BlendRowsMmx>;
+    t.blendPlain = &Blend<&BlendRowsPlain>;
+    t.fillMmx = &Fill;
+    t.fillPlain = &Fill;
+    t.addRows = &Add;
+    t.maskAlphaMmx = &MaskAlphaRows;
+    t.maskTimeMmx = &MaskTime;
+    return t;
   }
 };
 

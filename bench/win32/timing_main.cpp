@@ -51,23 +51,32 @@ const char* Table() {
   return table != nullptr ? table : "best";
 }
 
-// The tables this processor can run, as the DLL decides it (CPUID, and XGETBV
-// for the YMM state, which the compiler's check includes).
-std::vector<const char*> Tables() {
-  std::vector<const char*> tables = {"mmx"};
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("sse2")) tables.push_back("sse2");
-  if (__builtin_cpu_supports("avx2")) tables.push_back("avx2");
+// The tables to run, as tools/bench.sh names them from the library's list
+// (QX_TABLES, separated by spaces); none when it is not set.
+std::vector<std::string> Tables() {
+  std::vector<std::string> tables;
+  const char* list = getenv("QX_TABLES");
+  std::string name;
+  for (const char* p = list != nullptr ? list : "";; ++p) {
+    if (*p == ' ' || *p == '\0') {
+      if (!name.empty()) tables.push_back(name);
+      name.clear();
+      if (*p == '\0') break;
+    } else {
+      name += *p;
+    }
+  }
   return tables;
 }
 
 // Runs this program once more for each table, one after the other, with
-// QX_CPU naming it; the rows come out on the same console.
+// QX_CPU naming it; the rows come out on the same console. Without QX_TABLES
+// the rows run here, on the table the DLL chose.
 int RunEveryTable(int argc, char** argv) {
   std::string command = "\"" + std::string(argv[0]) + "\"";
   for (int i = 1; i < argc; ++i) command += " \"" + std::string(argv[i]) + "\"";
-  for (const char* table : Tables()) {
-    SetEnvironmentVariableA("QX_CPU", table);
+  for (const std::string& table : Tables()) {
+    SetEnvironmentVariableA("QX_CPU", table.c_str());
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
@@ -76,7 +85,7 @@ int RunEveryTable(int argc, char** argv) {
     fflush(stdout);
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &process)) {
-      fprintf(stderr, "could not start the %s run\n", table);
+      fprintf(stderr, "could not start the %s run\n", table.c_str());
       return 1;
     }
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -135,7 +144,7 @@ int main(int argc, char** argv) {
   if (getenv("QX_CPU") == nullptr) {
     printf("%-6s %-28s %-11s %-6s %9s %9s %9s\n", "table", "operation", "size", "path", "Mpx/s",
            "xmemcpy", "xbaseline");
-    return qxtiming::RunEveryTable(argc, argv);
+    if (!qxtiming::Tables().empty()) return qxtiming::RunEveryTable(argc, argv);
   }
   HDC screen = GetDC(nullptr);
   const qxtiming::Sizes sizes[] = {{640, 480}, {1920, 1080}};
