@@ -1,8 +1,10 @@
 // AlphaBlendBlt: two sources mixed into a 24-bit destination with one weight
 // (the share of the second source, out of 256).
-#include "blit/blend_loops.h"
 #include "blit/blit_frame.h"
 #include "blit/copy_rows.h"
+#include "blit/mix_byte.h"
+#include "blit/palette.h"
+#include "blit/row_loops.h"
 #include "frame/mmx_switch.h"
 
 namespace {
@@ -42,9 +44,9 @@ extern "C" void QX_API AlphaBlendBlt(DibSurface* dst, int x, int y, int width, i
       else if (alpha == 255 || alpha == 256)
         qx::CopyRows(out, q, width, height, d.stride, b.stride);
       else
-        qx::rowLoops->blendMmx(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
+        qx::rowLoops->blendMmxPath(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
     } else {
-      qx::rowLoops->blendPlain(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
+      qx::rowLoops->blendPlainPath(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
     }
   } else if (a.bitCount == 8 && b.bitCount == 8) {
     qx::Palette firstColors, secondColors;

@@ -2,8 +2,10 @@
 // through a mask of per-pixel weights (0 keeps the destination), scaled by a
 // level out of 256. The plain loop weighs a pixel by the first byte of its
 // mask pixel; the MMX loop (24-bit source and mask) weighs byte by byte.
-#include "blit/blend_loops.h"
 #include "blit/blit_frame.h"
+#include "blit/mix_byte.h"
+#include "blit/palette.h"
+#include "blit/row_loops.h"
 #include "frame/mmx_switch.h"
 
 namespace {
@@ -51,7 +53,8 @@ extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, i
   if (level <= 0) return;
   if (level > 256) level = 256;
   qx::BlitFrame<3> f;
-  if (!qx::OpenBlit(&f, width, height, {{dst, x, y}, {src, srcX, srcY}, {mask, maskX, maskY}}, 2))
+  if (!qx::OpenBlit(&f, width, height, {{dst, x, y}, {src, srcX, srcY}, {mask, maskX, maskY}},
+                    qx::MaskEntry{2}))
     return;
   const qx::SurfaceView &d = f.view[0], &s = f.view[1], &m = f.view[2];
   const int maskStep = qx::MaskStep(m);
@@ -61,9 +64,9 @@ extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, i
   const BYTE *in = f.row[1], *weights = f.row[2];
   if (s.bitCount == 24) {
     if (qx::MmxPathAllowed() && m.bitCount == 24)
-      qx::rowLoops->maskAlphaMmx(out, in, weights, width, height, d.stride, s.stride, m.stride, level);
+      qx::rowLoops->maskAlphaMmxPath(out, in, weights, width, height, d.stride, s.stride, m.stride, level);
     else
-      qx::rowLoops->maskAlphaPlain(out, in, weights, width, height, d.stride, s.stride, m.stride,
+      qx::rowLoops->maskAlphaPlainPath(out, in, weights, width, height, d.stride, s.stride, m.stride,
                                    maskStep, level);
   } else if (s.bitCount == 8) {
     qx::Palette colors;

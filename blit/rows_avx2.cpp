@@ -12,9 +12,7 @@ namespace {
 struct Avx2Ops {
   using V = __m256i;
   static constexpr int kBytes = 32;
-  static V Load(const BYTE* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  }
+  static V Load(const BYTE* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(BYTE* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
   static V Zero() { return _mm256_setzero_si256(); }
   static V Set16(short v) { return _mm256_set1_epi16(v); }
@@ -48,10 +46,9 @@ struct Spread {
   int load;
   alignas(16) signed char pick[16];
 };
-constexpr Spread kSpread3[3] = {
-    {0, {0, 0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15}},
-    {15, {0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15}},
-    {30, {0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15, 15}}};
+constexpr Spread kSpread3[3] = {{0, {0, 0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15}},
+                                {15, {0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15}},
+                                {30, {0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15, 15}}};
 constexpr Spread kSpread1[3] = {
     {0, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5}},
     {0, {5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10}},
@@ -85,32 +82,30 @@ void MaskAlphaPlainAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
                         int dstStride, int srcStride, int maskStride, int maskStep, int level) {
   const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
   const __m256i sign = _mm256_set1_epi16(static_cast<short>(0x8000));
-  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride, mask += maskStride) {
-    if (!RowsApart(dst, src, 48) || !MaskApart(dst, mask, width, maskStep)) {
-      MaskAlphaRowsPlain(dst, src, mask, width, 1, 0, 0, 0, maskStep, level);
-      continue;
-    }
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-      BYTE* d = dst + 3 * x;
-      const BYTE* s = src + 3 * x;
-      const BYTE* m = mask + maskStep * x;
-      for (int k = 0; k < 3; ++k) {
-        const __m256i w = _mm256_mullo_epi16(PixelWeights(m, maskStep, k), levels);
-        const __m256i dw = _mm256_cvtepu8_epi16(Load16(d + 16 * k));
-        const __m256i sw = _mm256_cvtepu8_epi16(Load16(s + 16 * k));
-        const __m256i sLow = _mm256_mullo_epi16(sw, w), dLow = _mm256_mullo_epi16(dw, w);
-        const __m256i borrow = _mm256_cmpgt_epi16(_mm256_xor_si256(dLow, sign),
-                                                  _mm256_xor_si256(sLow, sign));
-        const __m256i high = _mm256_add_epi16(
-            _mm256_sub_epi16(_mm256_mulhi_epu16(sw, w), _mm256_mulhi_epu16(dw, w)), borrow);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * k),
-                         LowBytes(_mm256_add_epi16(dw, high)));
-      }
-    }
-    MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, 1, 0, 0, 0,
-                       maskStep, level);
-  }
+  PixelSteps(
+      width, rows, [&] { return RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep); },
+      [&](int x) {
+        BYTE* d = dst + 3 * x;
+        const BYTE* s = src + 3 * x;
+        const BYTE* m = mask + maskStep * x;
+        for (int k = 0; k < 3; ++k) {
+          const __m256i w = _mm256_mullo_epi16(PixelWeights(m, maskStep, k), levels);
+          const __m256i dw = _mm256_cvtepu8_epi16(Load16(d + 16 * k));
+          const __m256i sw = _mm256_cvtepu8_epi16(Load16(s + 16 * k));
+          const __m256i sLow = _mm256_mullo_epi16(sw, w), dLow = _mm256_mullo_epi16(dw, w);
+          const __m256i borrow =
+              _mm256_cmpgt_epi16(_mm256_xor_si256(dLow, sign), _mm256_xor_si256(sLow, sign));
+          const __m256i high = _mm256_add_epi16(
+              _mm256_sub_epi16(_mm256_mulhi_epu16(sw, w), _mm256_mulhi_epu16(dw, w)), borrow);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * k),
+                           LowBytes(_mm256_add_epi16(dw, high)));
+        }
+      },
+      [&](int x) {
+        MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, 1, 0, 0, 0,
+                           maskStep, level);
+      },
+      [&] { dst += dstStride, src += srcStride, mask += maskStride; });
 }
 
 // MixByte(a, b, clamp(time - m, 0, 256)): weight 0 is the start byte, 256 the
@@ -121,37 +116,37 @@ void MaskTimePlainAvx2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE
   const int held = time < -1 ? -1 : time > 511 ? 511 : time;
   const __m256i times = _mm256_set1_epi16(static_cast<short>(held));
   const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256);
-  for (int row = 0; row < rows; ++row, dst += dstStride, start += startStride, end += endStride,
-           mask += maskStride) {
-    if (!RowsApart(dst, start, 48) || !RowsApart(dst, end, 48) ||
-        !MaskApart(dst, mask, width, maskStep)) {
-      MaskTimeRowsPlain(dst, start, end, mask, width, 1, 0, 0, 0, 0, maskStep, time);
-      continue;
-    }
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-      for (int k = 0; k < 3; ++k) {
-        const int at = 3 * x + 16 * k;
-        const __m256i w = _mm256_min_epi16(
-            _mm256_max_epi16(_mm256_sub_epi16(times, PixelWeights(mask + maskStep * x, maskStep, k)),
-                             zero),
-            full);
-        const __m256i a = _mm256_cvtepu8_epi16(Load16(start + at));
-        const __m256i b = _mm256_cvtepu8_epi16(Load16(end + at));
-        const __m256i step = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b, a), w), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), LowBytes(_mm256_add_epi16(a, step)));
-      }
-    }
-    MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x, width - x, 1,
-                      0, 0, 0, 0, maskStep, time);
-  }
+  PixelSteps(
+      width, rows,
+      [&] {
+        return RowsApart(dst, start, 48) && RowsApart(dst, end, 48) &&
+               MaskApart(dst, mask, width, maskStep);
+      },
+      [&](int x) {
+        for (int k = 0; k < 3; ++k) {
+          const int at = 3 * x + 16 * k;
+          const __m256i m = PixelWeights(mask + maskStep * x, maskStep, k);
+          const __m256i w =
+              _mm256_min_epi16(_mm256_max_epi16(_mm256_sub_epi16(times, m), zero), full);
+          const __m256i a = _mm256_cvtepu8_epi16(Load16(start + at));
+          const __m256i b = _mm256_cvtepu8_epi16(Load16(end + at));
+          const __m256i step = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b, a), w), 8);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
+                           LowBytes(_mm256_add_epi16(a, step)));
+        }
+      },
+      [&](int x) {
+        MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x, width - x,
+                          1, 0, 0, 0, 0, maskStep, time);
+      },
+      [&] { dst += dstStride, start += startStride, end += endStride, mask += maskStride; });
 }
 
 // d + ((s - d) * level >> 8) on 16 bytes, for every level.
 inline __m128i MixBytes(__m128i d, __m128i s, __m256i level) {
   const __m256i dw = _mm256_cvtepu8_epi16(d), sw = _mm256_cvtepu8_epi16(s);
-  return LowBytes(
-      _mm256_add_epi16(dw, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sw, dw), level), 8)));
+  return LowBytes(_mm256_add_epi16(
+      dw, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sw, dw), level), 8)));
 }
 
 void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows, int dstStride,
@@ -159,26 +154,24 @@ void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int ro
   const __m128i lows = _mm_set1_epi8(static_cast<char>(low));
   const __m128i highs = _mm_set1_epi8(static_cast<char>(high));
   const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
-  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride, mask += maskStride) {
-    if (!RowsApart(dst, src, 48) || !MaskApart(dst, mask, width, maskStep)) {
-      MaskKeyRowsPlain(dst, src, mask, width, 1, 0, 0, 0, maskStep, low, high, level);
-      continue;
-    }
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-      for (int k = 0; k < 3; ++k) {
-        BYTE* d = dst + 3 * x + 16 * k;
-        const __m128i m = PixelBytes(mask + maskStep * x, maskStep, k);
-        const __m128i shown = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(m, lows), m),
-                                            _mm_cmpeq_epi8(_mm_min_epu8(m, highs), m));
-        const __m128i before = Load16(d), s = Load16(src + 3 * x + 16 * k);
-        const __m128i after = level >= 256 ? s : MixBytes(before, s, levels);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_blendv_epi8(before, after, shown));
-      }
-    }
-    MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, 1, 0, 0, 0,
-                     maskStep, low, high, level);
-  }
+  PixelSteps(
+      width, rows, [&] { return RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep); },
+      [&](int x) {
+        for (int k = 0; k < 3; ++k) {
+          BYTE* d = dst + 3 * x + 16 * k;
+          const __m128i m = PixelBytes(mask + maskStep * x, maskStep, k);
+          const __m128i shown = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(m, lows), m),
+                                              _mm_cmpeq_epi8(_mm_min_epu8(m, highs), m));
+          const __m128i before = Load16(d), s = Load16(src + 3 * x + 16 * k);
+          const __m128i after = level >= 256 ? s : MixBytes(before, s, levels);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_blendv_epi8(before, after, shown));
+        }
+      },
+      [&](int x) {
+        MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, 1, 0, 0, 0,
+                         maskStep, low, high, level);
+      },
+      [&] { dst += dstStride, src += srcStride, mask += maskStride; });
 }
 
 // A pixel is black when its three bytes are 0: each byte's zero test is
@@ -189,42 +182,38 @@ void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride
                   int alpha) {
   const __m256i alphas = _mm256_set1_epi16(static_cast<short>(alpha));
   const __m128i zero = _mm_setzero_si128();
-  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
-    if (!RowsApart(dst, src, 48)) {
-      ColorKeyRowsPlain(dst, src, width, 1, 0, 0, alpha);
-      continue;
-    }
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-      const BYTE* s = src + 3 * x;
-      const __m128i v[3] = {Load16(s), Load16(s + 16), Load16(s + 32)};
-      const __m128i z[4] = {_mm_cmpeq_epi8(v[0], zero), _mm_cmpeq_epi8(v[1], zero),
-                            _mm_cmpeq_epi8(v[2], zero), zero};
-      __m128i black[3];
-      for (int k = 0; k < 3; ++k)
-        black[k] = _mm_and_si128(_mm_and_si128(z[k], _mm_alignr_epi8(z[k + 1], z[k], 1)),
-                                 _mm_alignr_epi8(z[k + 1], z[k], 2));
-      // The windows the spread reads: bytes 0, 15 and 30 of the step onward.
-      const __m128i window[3] = {black[0], _mm_alignr_epi8(black[1], black[0], 15),
-                                 _mm_alignr_epi8(black[2], black[1], 14)};
-      for (int k = 0; k < 3; ++k) {
-        BYTE* d = dst + 3 * x + 16 * k;
-        const __m128i skip =
-            _mm_shuffle_epi8(window[k], Load16(reinterpret_cast<const BYTE*>(kSpread3[k].pick)));
-        const __m128i before = Load16(d);
-        const __m128i after = alpha == 256 ? v[k] : MixBytes(before, v[k], alphas);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_blendv_epi8(after, before, skip));
-      }
-    }
-    ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, 1, 0, 0, alpha);
-  }
+  PixelSteps(
+      width, rows, [&] { return RowsApart(dst, src, 48); },
+      [&](int x) {
+        const BYTE* s = src + 3 * x;
+        const __m128i v[3] = {Load16(s), Load16(s + 16), Load16(s + 32)};
+        const __m128i z[4] = {_mm_cmpeq_epi8(v[0], zero), _mm_cmpeq_epi8(v[1], zero),
+                              _mm_cmpeq_epi8(v[2], zero), zero};
+        __m128i black[3];
+        for (int k = 0; k < 3; ++k)
+          black[k] = _mm_and_si128(_mm_and_si128(z[k], _mm_alignr_epi8(z[k + 1], z[k], 1)),
+                                   _mm_alignr_epi8(z[k + 1], z[k], 2));
+        // The windows the spread reads: bytes 0, 15 and 30 of the step onward.
+        const __m128i window[3] = {black[0], _mm_alignr_epi8(black[1], black[0], 15),
+                                   _mm_alignr_epi8(black[2], black[1], 14)};
+        for (int k = 0; k < 3; ++k) {
+          BYTE* d = dst + 3 * x + 16 * k;
+          const __m128i skip =
+              _mm_shuffle_epi8(window[k], Load16(reinterpret_cast<const BYTE*>(kSpread3[k].pick)));
+          const __m128i before = Load16(d);
+          const __m128i after = alpha == 256 ? v[k] : MixBytes(before, v[k], alphas);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_blendv_epi8(after, before, skip));
+        }
+      },
+      [&](int x) { ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, 1, 0, 0, alpha); },
+      [&] { dst += dstStride, src += srcStride; });
 }
 
 // The scaling loop is the SSE2 table's.
 constexpr RowLoops Avx2Table() {
   RowLoops t = VectorRows<Avx2Ops>::Table();
-  t.maskAlphaPlain = &MaskAlphaPlainAvx2;
-  t.maskTimePlain = &MaskTimePlainAvx2;
+  t.maskAlphaPlainPath = &MaskAlphaPlainAvx2;
+  t.maskTimePlainPath = &MaskTimePlainAvx2;
   t.maskKeyRows = &MaskKeyAvx2;
   t.colorKeyRows = &ColorKeyAvx2;
   t.reviseHsb = &ReviseRowsAvx2;

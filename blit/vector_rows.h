@@ -12,7 +12,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "blit/blend_loops.h"
+#include "blit/mix_byte.h"
 #include "blit/row_loops.h"
 #include "blit/row_tables.h"
 
@@ -29,6 +29,22 @@ inline bool MaskApart(const BYTE* dst, const BYTE* mask, int width, int maskStep
          d + 3 * static_cast<uintptr_t>(width) <= m;
 }
 
+// The skeleton of the per-pixel loops (the plain mask transitions, the key
+// masks and the colour keys of rows_sse2.cpp and rows_avx2.cpp): a row that
+// `apart()` allows takes `step(x)` for each 16 pixels from pixel x and then
+// `rest(x)`, the scalar loop of its path for one row from pixel x, for the
+// last 0 to 15 pixels; any other row goes to `rest(0)` whole. `next()` moves
+// every surface to its next row.
+template <class Apart, class Step, class Rest, class Next>
+inline void PixelSteps(int width, int rows, Apart apart, Step step, Rest rest, Next next) {
+  for (int row = 0; row < rows; ++row, next()) {
+    int x = 0;
+    if (apart())
+      for (; x + 16 <= width; x += 16) step(x);
+    rest(x);
+  }
+}
+
 template <class Ops>
 struct VectorRows {
   using V = typename Ops::V;
@@ -38,15 +54,14 @@ struct VectorRows {
   // 16-byte lane, wHigh the high 8.
   static V Mix(V a, V b, V wLow, V wHigh) {
     const V zero = Ops::Zero();
-    const V low = Ops::Srl8(
-        Ops::Mul16(Ops::Sub16(Ops::UnpackLo8(b, zero), Ops::UnpackLo8(a, zero)), wLow));
-    const V high = Ops::Srl8(
-        Ops::Mul16(Ops::Sub16(Ops::UnpackHi8(b, zero), Ops::UnpackHi8(a, zero)), wHigh));
+    const V low =
+        Ops::Srl8(Ops::Mul16(Ops::Sub16(Ops::UnpackLo8(b, zero), Ops::UnpackLo8(a, zero)), wLow));
+    const V high =
+        Ops::Srl8(Ops::Mul16(Ops::Sub16(Ops::UnpackHi8(b, zero), Ops::UnpackHi8(a, zero)), wHigh));
     return Ops::Add8(a, Ops::PackUs16(low, high));
   }
 
-  static void Copy(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
-                   int srcStride) {
+  static void Copy(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride) {
     for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
       if (!RowsApart(dst, src, kBytes)) {
         CopyRowsMmx(dst, src, width, 1, 0, 0);
@@ -119,14 +134,14 @@ struct VectorRows {
 
   // The weight of each byte: clamp(time - mask byte, 0, 255) with the
   // subtraction saturated to 16 bits, as the MMX loop takes it.
-  static void MaskTime(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask,
-                       int width, int rows, int dstStride, int startStride, int endStride,
-                       int maskStride, int time) {
+  static void MaskTime(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
+                       int rows, int dstStride, int startStride, int endStride, int maskStride,
+                       int time) {
     const int t = time < -32768 ? -32768 : time;
     const V times = Ops::Set16(static_cast<short>(t));
     const V zero = Ops::Zero(), top = Ops::Set16(255);
-    for (int row = 0; row < rows; ++row, dst += dstStride, start += startStride,
-             end += endStride, mask += maskStride) {
+    for (int row = 0; row < rows;
+         ++row, dst += dstStride, start += startStride, end += endStride, mask += maskStride) {
       if (!RowsApart(dst, start, kBytes) || !RowsApart(dst, end, kBytes) ||
           !RowsApart(dst, mask, kBytes)) {
         MaskTimeRowsMmx(dst, start, end, mask, width, 1, 0, 0, 0, 0, time);
@@ -136,8 +151,10 @@ struct VectorRows {
       int i = 0;
       for (; i + kBytes <= n; i += kBytes) {
         const V m = Ops::Load(mask + i);
-        const V wLow = Ops::Min16(Ops::Max16(Ops::SubSat16(times, Ops::UnpackLo8(m, zero)), zero), top);
-        const V wHigh = Ops::Min16(Ops::Max16(Ops::SubSat16(times, Ops::UnpackHi8(m, zero)), zero), top);
+        const V wLow =
+            Ops::Min16(Ops::Max16(Ops::SubSat16(times, Ops::UnpackLo8(m, zero)), zero), top);
+        const V wHigh =
+            Ops::Min16(Ops::Max16(Ops::SubSat16(times, Ops::UnpackHi8(m, zero)), zero), top);
         Ops::Store(dst + i, Mix(Ops::Load(start + i), Ops::Load(end + i), wLow, wHigh));
       }
       for (; i < n; ++i) {
@@ -159,8 +176,7 @@ struct VectorRows {
     const V zero = Ops::Zero();
     auto weight = [levels](V words) { return Full ? words : Ops::Srl8(Ops::Mul16(words, levels)); };
     auto byteWeight = [level](int m) { return Full ? m : (m * level) >> 8; };
-    for (int row = 0; row < rows;
-         ++row, dst += dstStride, src += srcStride, mask += maskStride) {
+    for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride, mask += maskStride) {
       if (!RowsApart(dst, src, kRun) || !RowsApart(dst, mask, kRun)) {
         MaskAlphaRowsMmx(dst, src, mask, width, 1, 0, 0, 0, level);
         continue;
@@ -216,13 +232,13 @@ struct VectorRows {
   static constexpr RowLoops Table() {
     RowLoops t = {};
     t.copyRows = &Copy;
-    t.blendMmx = &Blend<&BlendRowsMmx>;
-    t.blendPlain = &Blend<&BlendRowsPlain>;
-    t.fillMmx = &Fill;
-    t.fillPlain = &Fill;
+    t.blendMmxPath = &Blend<&BlendRowsMmx>;
+    t.blendPlainPath = &Blend<&BlendRowsPlain>;
+    t.fillMmxPath = &Fill;
+    t.fillPlainPath = &Fill;
     t.addRows = &Add;
-    t.maskAlphaMmx = &MaskAlphaRows;
-    t.maskTimeMmx = &MaskTime;
+    t.maskAlphaMmxPath = &MaskAlphaRows;
+    t.maskTimeMmxPath = &MaskTime;
     return t;
   }
 };

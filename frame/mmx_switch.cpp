@@ -8,11 +8,6 @@ namespace qx {
 int mmxPresent = 0;
 int mmxDisabled = 0;
 
-void OnProcessAttach() {
-  mmxPresent = IsMMX();
-  ChooseRowTable();
-}
-
 }  // namespace qx
 
 extern "C" int QX_API IsMMX(void) { return qx::DetectCpu().mmx ? 1 : 0; }

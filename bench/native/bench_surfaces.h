@@ -9,6 +9,7 @@
 #include <pixman.h>
 
 #include "frame/mmx_switch.h"
+#include "frame/process_attach.h"
 #include "qx_utility.h"
 #include "tests/support/surface_fixture.h"
 
