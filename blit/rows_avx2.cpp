@@ -101,9 +101,9 @@ void MaskAlphaPlainAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
                            LowBytes(_mm256_add_epi16(dw, high)));
         }
       },
-      [&](int x) {
-        MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, 1, 0, 0, 0,
-                           maskStep, level);
+      [&](int x, int n) {
+        MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
+                           srcStride, maskStride, maskStep, level);
       },
       [&] { dst += dstStride, src += srcStride, mask += maskStride; });
 }
@@ -135,9 +135,9 @@ void MaskTimePlainAvx2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE
                            LowBytes(_mm256_add_epi16(a, step)));
         }
       },
-      [&](int x) {
+      [&](int x, int n) {
         MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x, width - x,
-                          1, 0, 0, 0, 0, maskStep, time);
+                          n, dstStride, startStride, endStride, maskStride, maskStep, time);
       },
       [&] { dst += dstStride, start += startStride, end += endStride, mask += maskStride; });
 }
@@ -167,9 +167,9 @@ void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int ro
           _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_blendv_epi8(before, after, shown));
         }
       },
-      [&](int x) {
-        MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, 1, 0, 0, 0,
-                         maskStep, low, high, level);
+      [&](int x, int n) {
+        MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
+                         srcStride, maskStride, maskStep, low, high, level);
       },
       [&] { dst += dstStride, src += srcStride, mask += maskStride; });
 }
@@ -205,7 +205,9 @@ void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride
           _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_blendv_epi8(after, before, skip));
         }
       },
-      [&](int x) { ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, 1, 0, 0, alpha); },
+      [&](int x, int n) {
+        ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, n, dstStride, srcStride, alpha);
+      },
       [&] { dst += dstStride, src += srcStride; });
 }
 

@@ -114,9 +114,9 @@ void MaskAlphaPlainSse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
           Store16(d, LowBytes(low, high));
         }
       },
-      [&](int x) {
-        MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, 1, 0, 0, 0,
-                           maskStep, level);
+      [&](int x, int n) {
+        MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
+                           srcStride, maskStride, maskStep, level);
       },
       [&] { dst += dstStride, src += srcStride, mask += maskStride; });
 }
@@ -150,9 +150,9 @@ void MaskTimePlainSse2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE
           Store16(dst + at, LowBytes(low, high));
         }
       },
-      [&](int x) {
+      [&](int x, int n) {
         MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x, width - x,
-                          1, 0, 0, 0, 0, maskStep, time);
+                          n, dstStride, startStride, endStride, maskStride, maskStep, time);
       },
       [&] { dst += dstStride, start += startStride, end += endStride, mask += maskStride; });
 }
@@ -180,9 +180,9 @@ void MaskKeySse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int ro
           Store16(d, Sse2Ops::Select(shown, after, before));
         }
       },
-      [&](int x) {
-        MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, 1, 0, 0, 0,
-                         maskStep, low, high, level);
+      [&](int x, int n) {
+        MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
+                         srcStride, maskStride, maskStep, low, high, level);
       },
       [&] { dst += dstStride, src += srcStride, mask += maskStride; });
 }
@@ -216,7 +216,9 @@ void ColorKeySse2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride
           Store16(d, Sse2Ops::Select(skip[k], before, after));
         }
       },
-      [&](int x) { ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, 1, 0, 0, alpha); },
+      [&](int x, int n) {
+        ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, n, dstStride, srcStride, alpha);
+      },
       [&] { dst += dstStride, src += srcStride; });
 }
 

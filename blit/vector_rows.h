@@ -32,16 +32,18 @@ inline bool MaskApart(const BYTE* dst, const BYTE* mask, int width, int maskStep
 // The skeleton of the per-pixel loops (the plain mask transitions, the key
 // masks and the colour keys of rows_sse2.cpp and rows_avx2.cpp): a row that
 // `apart()` allows takes `step(x)` for each 16 pixels from pixel x and then
-// `rest(x)`, the scalar loop of its path for one row from pixel x, for the
-// last 0 to 15 pixels; any other row goes to `rest(0)` whole. `next()` moves
-// every surface to its next row.
+// `rest(x, 1)`, the scalar loop of its path for one row from pixel x, for the
+// last 0 to 15 pixels; any other row goes to `rest(0, 1)` whole. A call of
+// rows under 16 pixels goes to `rest(0, rows)` at once. `next()` moves every
+// surface to its next row.
 template <class Apart, class Step, class Rest, class Next>
 inline void PixelSteps(int width, int rows, Apart apart, Step step, Rest rest, Next next) {
+  if (width < 16) return rest(0, rows);
   for (int row = 0; row < rows; ++row, next()) {
     int x = 0;
     if (apart())
       for (; x + 16 <= width; x += 16) step(x);
-    rest(x);
+    rest(x, 1);
   }
 }
 
@@ -61,75 +63,88 @@ struct VectorRows {
     return Ops::Add8(a, Ops::PackUs16(low, high));
   }
 
+  // One row of n >= kBytes bytes, a register a step: window(i) gives bytes
+  // i .. i + kBytes - 1 of the result from the row's inputs. The last window
+  // is taken at n - kBytes, worked out before the row is written and stored
+  // after it, so no row has a scalar tail; the bytes written twice get the
+  // same value both times because every window reads inputs the row has not
+  // yet written. That holds when each source is the destination itself or
+  // does not lie 1 to n - 1 bytes before it (RowsApart with span n).
+  template <class Window>
+  static void Stream(BYTE* dst, int n, Window window) {
+    const V last = window(n - kBytes);
+    for (int i = 0; i < n - kBytes; i += kBytes) Ops::Store(dst + i, window(i));
+    Ops::Store(dst + n - kBytes, last);
+  }
+
+  // Copies, blends, fills, offsets and timed masks give each byte from the
+  // bytes at its own position alone, so they are streams. Rows shorter than
+  // a register, and the rare rows a source overlaps from just before, take
+  // the loop of their path.
   static void Copy(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride) {
+    const int n = 3 * width;
+    if (n < kBytes) return CopyRowsMmx(dst, src, width, rows, dstStride, srcStride);
     for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
-      if (!RowsApart(dst, src, kBytes)) {
+      if (!RowsApart(dst, src, n)) {
         CopyRowsMmx(dst, src, width, 1, 0, 0);
         continue;
       }
-      const int n = 3 * width;
-      int i = 0;
-      for (; i + kBytes <= n; i += kBytes) Ops::Store(dst + i, Ops::Load(src + i));
-      for (; i + 4 <= n; i += 4) {
-        uint32_t v;
-        __builtin_memcpy(&v, src + i, 4);
-        __builtin_memcpy(dst + i, &v, 4);
-      }
-      for (; i < n; ++i) dst[i] = src[i];
+      Stream(dst, n, [src](int i) { return Ops::Load(src + i); });
     }
   }
 
   template <BlendRowsFn Fallback>
   static void Blend(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
                     int dstStride, int firstStride, int secondStride, int alpha) {
+    const int n = 3 * width;
+    if (n < kBytes)
+      return Fallback(dst, first, second, width, rows, dstStride, firstStride, secondStride, alpha);
     const V w = Ops::Set16(static_cast<short>(alpha));
     for (int row = 0; row < rows;
          ++row, dst += dstStride, first += firstStride, second += secondStride) {
-      if (!RowsApart(dst, first, kBytes) || !RowsApart(dst, second, kBytes)) {
+      if (!RowsApart(dst, first, n) || !RowsApart(dst, second, n)) {
         Fallback(dst, first, second, width, 1, 0, 0, 0, alpha);
         continue;
       }
-      const int n = 3 * width;
-      int i = 0;
-      for (; i + kBytes <= n; i += kBytes)
-        Ops::Store(dst + i, Mix(Ops::Load(first + i), Ops::Load(second + i), w, w));
-      for (; i < n; ++i) dst[i] = MixByte(first[i], second[i], alpha);
+      Stream(dst, n, [=](int i) { return Mix(Ops::Load(first + i), Ops::Load(second + i), w, w); });
     }
   }
 
-  // Three registers of the colour's bytes cover 3 x kBytes bytes of a row.
+  // The colour's bytes from a row's start: three registers cover 3 x kBytes
+  // bytes, and the last window of a row starts at phase (n - kBytes) % 3.
+  template <FillRowsFn Fallback>
   static void Fill(BYTE* dst, int width, int rows, int stride, int alpha, COLORREF colour) {
-    const BYTE bgr[3] = {static_cast<BYTE>(colour >> 16), static_cast<BYTE>(colour >> 8),
-                         static_cast<BYTE>(colour)};
+    const int n = 3 * width;
+    if (n < kBytes) return Fallback(dst, width, rows, stride, alpha, colour);
     BYTE pattern[3 * kBytes];
-    for (int i = 0; i < 3 * kBytes; ++i) pattern[i] = bgr[i % 3];
-    const V c0 = Ops::Load(pattern), c1 = Ops::Load(pattern + kBytes),
-            c2 = Ops::Load(pattern + 2 * kBytes);
+    for (int i = 0; i < 3 * kBytes; i += 3) {
+      pattern[i] = static_cast<BYTE>(colour >> 16);
+      pattern[i + 1] = static_cast<BYTE>(colour >> 8);
+      pattern[i + 2] = static_cast<BYTE>(colour);
+    }
+    const V c[3] = {Ops::Load(pattern), Ops::Load(pattern + kBytes),
+                    Ops::Load(pattern + 2 * kBytes)};
+    const V cLast = Ops::Load(pattern + (n - kBytes) % 3);
     const V w = Ops::Set16(static_cast<short>(alpha));
     for (int row = 0; row < rows; ++row, dst += stride) {
-      const int n = 3 * width;
+      const V last = Mix(Ops::Load(dst + n - kBytes), cLast, w, w);
       int i = 0;
-      for (; i + 3 * kBytes <= n; i += 3 * kBytes) {
-        BYTE* d = dst + i;
-        Ops::Store(d, Mix(Ops::Load(d), c0, w, w));
-        Ops::Store(d + kBytes, Mix(Ops::Load(d + kBytes), c1, w, w));
-        Ops::Store(d + 2 * kBytes, Mix(Ops::Load(d + 2 * kBytes), c2, w, w));
-      }
-      for (; i < n; ++i) dst[i] = MixByte(dst[i], bgr[i % 3], alpha);
+      for (; i + 3 * kBytes <= n - kBytes; i += 3 * kBytes)
+        for (int k = 0; k < 3; ++k) {
+          BYTE* d = dst + i + k * kBytes;
+          Ops::Store(d, Mix(Ops::Load(d), c[k], w, w));
+        }
+      for (int k = 0; i < n - kBytes; i += kBytes, ++k)
+        Ops::Store(dst + i, Mix(Ops::Load(dst + i), c[k], w, w));
+      Ops::Store(dst + n - kBytes, last);
     }
   }
 
   static void Add(BYTE* row, int bytesPerRow, int rows, int stride, unsigned value) {
+    if (bytesPerRow < kBytes) return AddRowsPlain(row, bytesPerRow, rows, stride, value);
     const V v = Ops::Set8(static_cast<char>(value));
-    for (int r = 0; r < rows; ++r, row += stride) {
-      int i = 0;
-      for (; i + kBytes <= bytesPerRow; i += kBytes)
-        Ops::Store(row + i, Ops::AddSatU8(Ops::Load(row + i), v));
-      for (; i < bytesPerRow; ++i) {
-        const unsigned sum = row[i] + value;
-        row[i] = static_cast<BYTE>(sum > 255 ? 255 : sum);
-      }
-    }
+    for (int r = 0; r < rows; ++r, row += stride)
+      Stream(row, bytesPerRow, [=](int i) { return Ops::AddSatU8(Ops::Load(row + i), v); });
   }
 
   // The weight of each byte: clamp(time - mask byte, 0, 255) with the
@@ -137,85 +152,76 @@ struct VectorRows {
   static void MaskTime(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
                        int rows, int dstStride, int startStride, int endStride, int maskStride,
                        int time) {
+    const int n = 3 * width;
+    if (n < kBytes)
+      return MaskTimeRowsMmx(dst, start, end, mask, width, rows, dstStride, startStride, endStride,
+                             maskStride, time);
     const int t = time < -32768 ? -32768 : time;
     const V times = Ops::Set16(static_cast<short>(t));
     const V zero = Ops::Zero(), top = Ops::Set16(255);
     for (int row = 0; row < rows;
          ++row, dst += dstStride, start += startStride, end += endStride, mask += maskStride) {
-      if (!RowsApart(dst, start, kBytes) || !RowsApart(dst, end, kBytes) ||
-          !RowsApart(dst, mask, kBytes)) {
+      if (!RowsApart(dst, start, n) || !RowsApart(dst, end, n) || !RowsApart(dst, mask, n)) {
         MaskTimeRowsMmx(dst, start, end, mask, width, 1, 0, 0, 0, 0, time);
         continue;
       }
-      const int n = 3 * width;
-      int i = 0;
-      for (; i + kBytes <= n; i += kBytes) {
+      Stream(dst, n, [=](int i) {
         const V m = Ops::Load(mask + i);
         const V wLow =
             Ops::Min16(Ops::Max16(Ops::SubSat16(times, Ops::UnpackLo8(m, zero)), zero), top);
         const V wHigh =
             Ops::Min16(Ops::Max16(Ops::SubSat16(times, Ops::UnpackHi8(m, zero)), zero), top);
-        Ops::Store(dst + i, Mix(Ops::Load(start + i), Ops::Load(end + i), wLow, wHigh));
-      }
-      for (; i < n; ++i) {
-        const int k = t - mask[i];
-        dst[i] = MixByte(start[i], end[i], k < 0 ? 0 : k > 255 ? 255 : k);
-      }
+        return Mix(Ops::Load(start + i), Ops::Load(end + i), wLow, wHigh);
+      });
     }
   }
 
-  // Groups of 4 pixels (12 bytes, counted from the row's start) whose mask is
-  // all 255 copy the source at levels 255 and 256 (Full); every other byte
-  // mixes by its mask byte, scaled to m * level >> 8 below those levels. A
-  // register run of 3 x kBytes bytes holds whole groups.
+  // Every byte mixes by its mask byte, scaled to m * level >> 8 below levels
+  // 255 and 256: a stream. At those levels (Full) a group of 4 pixels (12
+  // bytes, counted from the row's start) whose mask is all 255 copies the
+  // source; a register run of 3 x kBytes bytes holds whole groups, and the
+  // row's last groups go to the MMX loop, which keeps the same groups.
   template <bool Full>
   static void MaskAlpha(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
                         int dstStride, int srcStride, int maskStride, int level) {
     constexpr int kRun = 3 * kBytes, kGroups = kRun / 12;
+    const int n = 3 * width;
+    if (n < (Full ? kRun : kBytes))
+      return MaskAlphaRowsMmx(dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);
     const V levels = Ops::Set16(static_cast<short>(level));
     const V zero = Ops::Zero();
     auto weight = [levels](V words) { return Full ? words : Ops::Srl8(Ops::Mul16(words, levels)); };
-    auto byteWeight = [level](int m) { return Full ? m : (m * level) >> 8; };
+    auto mix = [=](BYTE* d, const BYTE* s, V m) {
+      return Mix(Ops::Load(d), Ops::Load(s), weight(Ops::UnpackLo8(m, zero)),
+                 weight(Ops::UnpackHi8(m, zero)));
+    };
     for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride, mask += maskStride) {
-      if (!RowsApart(dst, src, kRun) || !RowsApart(dst, mask, kRun)) {
+      if (!RowsApart(dst, src, n) || !RowsApart(dst, mask, n)) {
         MaskAlphaRowsMmx(dst, src, mask, width, 1, 0, 0, 0, level);
         continue;
       }
-      const int n = 3 * width;
+      if (!Full) {
+        Stream(dst, n, [=](int i) { return mix(dst + i, src + i, Ops::Load(mask + i)); });
+        continue;
+      }
       int i = 0;
       for (; i + kRun <= n; i += kRun) {
-        const V m[3] = {Ops::Load(mask + i), Ops::Load(mask + i + kBytes),
-                        Ops::Load(mask + i + 2 * kBytes)};
-        if (Ops::AllZero(Ops::Or(Ops::Or(m[0], m[1]), m[2]))) continue;
-        V copy[3] = {zero, zero, zero};
-        if (Full) {
-          uint32_t flags[kRun / 4];
-          for (int g = 0; g < kGroups; ++g) {
-            uint32_t w[3];
-            __builtin_memcpy(w, mask + i + 12 * g, 12);
-            const uint32_t all = (w[0] & w[1] & w[2]) == ~uint32_t{0} ? ~uint32_t{0} : 0;
-            flags[3 * g] = flags[3 * g + 1] = flags[3 * g + 2] = all;
-          }
-          for (int k = 0; k < 3; ++k)
-            copy[k] = Ops::Load(reinterpret_cast<const BYTE*>(flags) + k * kBytes);
+        uint32_t flags[kRun / 4];
+        for (int g = 0; g < kGroups; ++g) {
+          uint32_t w[3];
+          __builtin_memcpy(w, mask + i + 12 * g, 12);
+          const uint32_t all = (w[0] & w[1] & w[2]) == ~uint32_t{0} ? ~uint32_t{0} : 0;
+          flags[3 * g] = flags[3 * g + 1] = flags[3 * g + 2] = all;
         }
         for (int k = 0; k < 3; ++k) {
           BYTE* d = dst + i + k * kBytes;
-          const V s = Ops::Load(src + i + k * kBytes);
-          const V mixed = Mix(Ops::Load(d), s, weight(Ops::UnpackLo8(m[k], zero)),
-                              weight(Ops::UnpackHi8(m[k], zero)));
-          Ops::Store(d, Full ? Ops::Select(copy[k], s, mixed) : mixed);
+          const BYTE* s = src + i + k * kBytes;
+          const V copy = Ops::Load(reinterpret_cast<const BYTE*>(flags) + k * kBytes);
+          Ops::Store(d,
+                     Ops::Select(copy, Ops::Load(s), mix(d, s, Ops::Load(mask + i + k * kBytes))));
         }
       }
-      for (; i + 12 <= n; i += 12) {
-        uint32_t w[3];
-        __builtin_memcpy(w, mask + i, 12);
-        if ((w[0] | w[1] | w[2]) == 0) continue;
-        const bool copy = Full && (w[0] & w[1] & w[2]) == ~uint32_t{0};
-        for (int k = i; k < i + 12; ++k)
-          dst[k] = copy ? src[k] : MixByte(dst[k], src[k], byteWeight(mask[k]));
-      }
-      for (; i < n; ++i) dst[i] = MixByte(dst[i], src[i], byteWeight(mask[i]));
+      if (i < n) MaskAlphaRowsMmx(dst + i, src + i, mask + i, (n - i) / 3, 1, 0, 0, 0, level);
     }
   }
 
@@ -234,8 +240,8 @@ struct VectorRows {
     t.copyRows = &Copy;
     t.blendMmxPath = &Blend<&BlendRowsMmx>;
     t.blendPlainPath = &Blend<&BlendRowsPlain>;
-    t.fillMmxPath = &Fill;
-    t.fillPlainPath = &Fill;
+    t.fillMmxPath = &Fill<&FillRowsMmx>;
+    t.fillPlainPath = &Fill<&FillRowsPlain>;
     t.addRows = &Add;
     t.maskAlphaMmxPath = &MaskAlphaRows;
     t.maskTimeMmxPath = &MaskTime;

@@ -20,6 +20,8 @@ std::vector<Entry>& Entries() {
   return entries;
 }
 
+}  // namespace
+
 double Seconds() {
   static LARGE_INTEGER frequency = [] {
     LARGE_INTEGER f;
@@ -30,6 +32,8 @@ double Seconds() {
   QueryPerformanceCounter(&now);
   return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
+
+namespace {
 
 // Repeats the call until 0.2 s have passed and returns calls per second.
 double CallsPerSecond(const std::function<void()>& call) {
@@ -45,11 +49,15 @@ double CallsPerSecond(const std::function<void()>& call) {
   return static_cast<double>(n) / elapsed;
 }
 
+}  // namespace
+
 // The table of row loops this process runs: the DLL reads QX_CPU at attach.
 const char* Table() {
   const char* table = getenv("QX_CPU");
   return table != nullptr ? table : "best";
 }
+
+namespace {
 
 // The tables to run, as tools/bench.sh names them from the library's list
 // (QX_TABLES, separated by spaces); none when it is not set.
@@ -83,8 +91,8 @@ int RunEveryTable(int argc, char** argv) {
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
     fflush(stdout);
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &process)) {
       fprintf(stderr, "could not start the %s run\n", table.c_str());
       return 1;
     }
@@ -116,6 +124,34 @@ void Run::Surface(DibSurface* s, int bitCount, unsigned seed) const {
   const size_t bytes = static_cast<size_t>(BytesPerLine(&s->info->bmiHeader)) * size_.height;
   for (size_t i = 0; i < bytes; ++i)
     s->pixels[i] = static_cast<BYTE>((v = v * 1103515245u + 12345u) >> 16);
+}
+
+void DissolveMask(DibSurface* mask, unsigned seed) {
+  const BITMAPINFOHEADER& h = mask->info->bmiHeader;
+  const int stride = BytesPerLine(&h);
+  unsigned v = seed;
+  auto next = [&v] { return (v = v * 1103515245u + 12345u) >> 16; };
+  for (int y = 0; y < h.biHeight; ++y) {
+    BYTE* row = mask->pixels + static_cast<size_t>(y) * stride;
+    for (int x = 0; x < h.biWidth;) {
+      const unsigned kind = next() % 4, grey = next() % 256;
+      for (int run = 1 + static_cast<int>(next() % 8); run > 0 && x < h.biWidth; --run, ++x)
+        for (int k = 0; k < 3; ++k)
+          row[3 * x + k] = static_cast<BYTE>(kind == 0   ? 0
+                                             : kind == 1 ? 255
+                                             : kind == 2 ? grey
+                                                         : next());
+    }
+  }
+}
+
+void GradientMask(DibSurface* mask) {
+  const BITMAPINFOHEADER& h = mask->info->bmiHeader;
+  const int stride = BytesPerLine(&h);
+  for (int y = 0; y < h.biHeight; ++y)
+    for (int x = 0; x < h.biWidth; ++x)
+      mask->pixels[static_cast<size_t>(y) * stride + x] =
+          static_cast<BYTE>((x + y) * 255 / (h.biWidth + h.biHeight));
 }
 
 double Run::MemcpyRate() const {
