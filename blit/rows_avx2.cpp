@@ -28,9 +28,17 @@ struct Avx2Ops {
   static V PackUs16(V a, V b) { return _mm256_packus_epi16(a, b); }
   static V Add8(V a, V b) { return _mm256_add_epi8(a, b); }
   static V AddSatU8(V a, V b) { return _mm256_adds_epu8(a, b); }
-  static V Or(V a, V b) { return _mm256_or_si256(a, b); }
   static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
-  static bool AllZero(V v) { return _mm256_testz_si256(v, v) != 0; }
+  // Bit w set where 32-bit word w is all ones.
+  static unsigned AllOnesWords(V v) {
+    return static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, _mm256_set1_epi32(-1)))));
+  }
+  // 16 bytes at low, then 16 bytes at high.
+  static V Join(const BYTE* low, const BYTE* high) {
+    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high),
+                               reinterpret_cast<const __m128i*>(low));
+  }
 };
 
 // ---- The plain mask loops ---------------------------------------------------

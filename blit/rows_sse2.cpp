@@ -26,13 +26,14 @@ struct Sse2Ops {
   static V PackUs16(V a, V b) { return _mm_packus_epi16(a, b); }
   static V Add8(V a, V b) { return _mm_add_epi8(a, b); }
   static V AddSatU8(V a, V b) { return _mm_adds_epu8(a, b); }
-  static V Or(V a, V b) { return _mm_or_si128(a, b); }
+  // Bit w set where 32-bit word w is all ones.
+  static unsigned AllOnesWords(V v) {
+    return static_cast<unsigned>(
+        _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, _mm_set1_epi32(-1)))));
+  }
   // Bytes of a where the mask is set, else bytes of b.
   static V Select(V mask, V a, V b) {
     return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-  }
-  static bool AllZero(V v) {
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF;
   }
 };
 

@@ -47,6 +47,17 @@ inline void PixelSteps(int width, int rows, Apart apart, Step step, Rest rest, N
   }
 }
 
+// The byte masks that copy whole groups of 4 pixels: entry i of a block of 4
+// groups (48 bytes) has the 12 bytes of group g set where bit g of i is.
+struct GroupCopyTable {
+  alignas(64) BYTE bytes[16][48];
+  constexpr GroupCopyTable() : bytes{} {
+    for (int i = 0; i < 16; ++i)
+      for (int b = 0; b < 48; ++b) bytes[i][b] = (i >> (b / 12)) & 1 ? 0xFF : 0;
+  }
+};
+constexpr GroupCopyTable kGroupCopy;
+
 template <class Ops>
 struct VectorRows {
   using V = typename Ops::V;
@@ -176,6 +187,18 @@ struct VectorRows {
     }
   }
 
+  // Register k of a run of 3 x kBytes bytes from the blocks of kGroupCopy
+  // that cover it, 48 bytes each.
+  static V GroupCopyMask(const BYTE* const* blocks, int k) {
+    if constexpr (kBytes == 16) {
+      return Ops::Load(blocks[0] + 16 * k);
+    } else {
+      return k == 0   ? Ops::Load(blocks[0])
+             : k == 1 ? Ops::Join(blocks[0] + 32, blocks[1])
+                      : Ops::Load(blocks[1] + 16);
+    }
+  }
+
   // Every byte mixes by its mask byte, scaled to m * level >> 8 below levels
   // 255 and 256: a stream. At those levels (Full) a group of 4 pixels (12
   // bytes, counted from the row's start) whose mask is all 255 copies the
@@ -206,19 +229,24 @@ struct VectorRows {
       }
       int i = 0;
       for (; i + kRun <= n; i += kRun) {
-        uint32_t flags[kRun / 4];
-        for (int g = 0; g < kGroups; ++g) {
-          uint32_t w[3];
-          __builtin_memcpy(w, mask + i + 12 * g, 12);
-          const uint32_t all = (w[0] & w[1] & w[2]) == ~uint32_t{0} ? ~uint32_t{0} : 0;
-          flags[3 * g] = flags[3 * g + 1] = flags[3 * g + 2] = all;
+        const V m[3] = {Ops::Load(mask + i), Ops::Load(mask + i + kBytes),
+                        Ops::Load(mask + i + 2 * kBytes)};
+        // Words of the run that are all 255, then groups (3 words each) that
+        // are: bit 3g of `all`. Each block of 4 groups indexes kGroupCopy; no
+        // branch on the mask's values.
+        constexpr int kWords = kBytes / 4;
+        const unsigned words = Ops::AllOnesWords(m[0]) | Ops::AllOnesWords(m[1]) << kWords |
+                               Ops::AllOnesWords(m[2]) << 2 * kWords;
+        const unsigned all = words & words >> 1 & words >> 2;
+        const BYTE* blocks[kGroups / 4];
+        for (int b = 0; b < kGroups / 4; ++b) {
+          const unsigned x = all >> 12 * b;
+          blocks[b] = kGroupCopy.bytes[(x & 1) | (x >> 2 & 2) | (x >> 4 & 4) | (x >> 6 & 8)];
         }
         for (int k = 0; k < 3; ++k) {
           BYTE* d = dst + i + k * kBytes;
           const BYTE* s = src + i + k * kBytes;
-          const V copy = Ops::Load(reinterpret_cast<const BYTE*>(flags) + k * kBytes);
-          Ops::Store(d,
-                     Ops::Select(copy, Ops::Load(s), mix(d, s, Ops::Load(mask + i + k * kBytes))));
+          Ops::Store(d, Ops::Select(GroupCopyMask(blocks, k), Ops::Load(s), mix(d, s, m[k])));
         }
       }
       if (i < n) MaskAlphaRowsMmx(dst + i, src + i, mask + i, (n - i) / 3, 1, 0, 0, 0, level);

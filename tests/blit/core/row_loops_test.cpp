@@ -278,6 +278,36 @@ TEST_P(RowLoopsDifferential, ScalingGivesTheBytesOfTheMmxTable) {
   }
 }
 
+// At levels 255 and 256 the MMX mask loop copies a group of 4 pixels (from
+// the row's start) whose 12 mask bytes are all 255: masks of whole groups
+// that are 255, 0, random, or 255 but for one byte, on rows long enough for
+// several register runs and a last part, on the guarded edge of a block.
+TEST_P(RowLoopsDifferential, MaskGroupsOfAll255CopyAtFullLevels) {
+  std::mt19937 rng(91);
+  for (int run = 0; run < 400; ++run) {
+    const int width = 1 + static_cast<int>(rng() % 100), n = 3 * width;
+    const int level = rng() % 2 == 0 ? 255 : 256;
+    qx_test::GuardedBlock dst(static_cast<size_t>(n), true, false);
+    std::vector<uint8_t> src(n), mask(n);
+    for (int i = 0; i < n; ++i) {
+      dst.data()[i] = static_cast<uint8_t>(rng());
+      src[i] = static_cast<uint8_t>(rng());
+    }
+    for (int g = 0; g < n; g += 12) {
+      const unsigned kind = rng() % 4;
+      for (int i = g; i < std::min(n, g + 12); ++i)
+        mask[i] = kind == 0 || kind == 3 ? 255 : kind == 1 ? 0 : static_cast<uint8_t>(rng());
+      if (kind == 3) mask[g + static_cast<int>(rng() % std::min(12, n - g))] = rng() % 255;
+    }
+    std::vector<uint8_t> expected(dst.data(), dst.data() + n);
+    qx::kMmxLoops.maskAlphaMmxPath(expected.data(), src.data(), mask.data(), width, 1, 0, 0, 0,
+                                   level);
+    Loops().maskAlphaMmxPath(dst.data(), src.data(), mask.data(), width, 1, 0, 0, 0, level);
+    ASSERT_EQ(std::vector<uint8_t>(dst.data(), dst.data() + n), expected)
+        << "run " << run << ", width " << width << ", level " << level;
+  }
+}
+
 QX_EVERY_TABLE(RowLoopsDifferential);
 
 }  // namespace
