@@ -100,12 +100,16 @@ constexpr Spread kSpread1[3] = {
 
 inline const BYTE* Bytes(const signed char* p) { return reinterpret_cast<const BYTE*>(p); }
 
-// The mask bytes of the step's first 32 bytes and of its last 16, spread to
-// the bytes of their pixels.
-inline __m256i SpreadFirst(const BYTE* mask, int maskStep) {
+// The mask bytes of bytes 32j .. 32j + 31 of a run of 32 pixels (its 16-byte
+// lanes take the patterns of register 0, 1, 2, 0, 1, 2 of a 16-pixel step),
+// and of the last 16 bytes of a 16-pixel step, spread to the bytes of their
+// pixels.
+inline __m256i SpreadWide(const BYTE* mask, int maskStep, int j) {
   const Spread* s = maskStep == 1 ? kSpread1 : kSpread3;
-  return _mm256_shuffle_epi8(Avx2Ops::Join(mask + s[0].load, mask + s[1].load),
-                             Avx2Ops::Join(Bytes(s[0].pick), Bytes(s[1].pick)));
+  const int low = 2 * j, high = 2 * j + 1;
+  return _mm256_shuffle_epi8(Avx2Ops::Join(mask + s[low % 3].load + low / 3 * 16 * maskStep,
+                                           mask + s[high % 3].load + high / 3 * 16 * maskStep),
+                             Avx2Ops::Join(Bytes(s[low % 3].pick), Bytes(s[high % 3].pick)));
 }
 inline __m128i SpreadLast(const BYTE* mask, int maskStep) {
   const Spread& s = maskStep == 1 ? kSpread1[2] : kSpread3[2];
@@ -162,12 +166,18 @@ struct PixelMath {
 using Wide = PixelMath<Avx2Ops>;
 using Narrow = PixelMath<XmmOps>;
 
-// One step at pixel x of a row: `wide` on its first 32 bytes, `narrow` on
-// its last 16, each given the byte offset in the row and the spread mask.
-template <class WideFn, class NarrowFn>
-inline void MaskStep(const BYTE* mask, int maskStep, int x, WideFn wide, NarrowFn narrow) {
+// The steps at pixel x of a row: 32 pixels as three 32-byte registers, or
+// 16 as one and a 16-byte register; `wide` and `narrow` get the byte offset
+// in the row and the spread mask bytes.
+template <class WideFn>
+inline void Step32(const BYTE* mask, int maskStep, int x, WideFn wide) {
   const BYTE* m = mask + maskStep * x;
-  wide(3 * x, SpreadFirst(m, maskStep));
+  for (int j = 0; j < 3; ++j) wide(3 * x + 32 * j, SpreadWide(m, maskStep, j));
+}
+template <class WideFn, class NarrowFn>
+inline void Step16(const BYTE* mask, int maskStep, int x, WideFn wide, NarrowFn narrow) {
+  const BYTE* m = mask + maskStep * x;
+  wide(3 * x, SpreadWide(m, maskStep, 0));
   narrow(3 * x + 32, SpreadLast(m, maskStep));
 }
 
@@ -175,20 +185,18 @@ void MaskAlphaPlainAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
                         int dstStride, int srcStride, int maskStride, int maskStep, int level) {
   const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
   const __m128i levels16 = _mm_set1_epi16(static_cast<short>(level));
+  auto wide = [&](int at, __m256i m) {
+    Avx2Ops::Store(dst + at,
+                   Wide::MaskAlpha(Avx2Ops::Load(dst + at), Avx2Ops::Load(src + at), m, levels));
+  };
+  auto narrow = [&](int at, __m128i m) {
+    XmmOps::Store(dst + at,
+                  Narrow::MaskAlpha(XmmOps::Load(dst + at), XmmOps::Load(src + at), m, levels16));
+  };
   PixelSteps(
       width, rows, [&] { return RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep); },
-      [&](int x) {
-        MaskStep(
-            mask, maskStep, x,
-            [&](int at, __m256i m) {
-              Avx2Ops::Store(dst + at, Wide::MaskAlpha(Avx2Ops::Load(dst + at),
-                                                       Avx2Ops::Load(src + at), m, levels));
-            },
-            [&](int at, __m128i m) {
-              XmmOps::Store(dst + at, Narrow::MaskAlpha(XmmOps::Load(dst + at),
-                                                        XmmOps::Load(src + at), m, levels16));
-            });
-      },
+      [&](int x) { Step32(mask, maskStep, x, wide); },
+      [&](int x) { Step16(mask, maskStep, x, wide, narrow); },
       [&](int x, int n) {
         MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
                            srcStride, maskStride, maskStep, level);
@@ -202,24 +210,22 @@ void MaskTimePlainAvx2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE
   const short held = static_cast<short>(time < -1 ? -1 : time > 511 ? 511 : time);
   const __m256i times = _mm256_set1_epi16(held);
   const __m128i times16 = _mm_set1_epi16(held);
+  auto wide = [&](int at, __m256i m) {
+    Avx2Ops::Store(dst + at,
+                   Wide::MaskTime(Avx2Ops::Load(start + at), Avx2Ops::Load(end + at), m, times));
+  };
+  auto narrow = [&](int at, __m128i m) {
+    XmmOps::Store(dst + at,
+                  Narrow::MaskTime(XmmOps::Load(start + at), XmmOps::Load(end + at), m, times16));
+  };
   PixelSteps(
       width, rows,
       [&] {
         return RowsApart(dst, start, 48) && RowsApart(dst, end, 48) &&
                MaskApart(dst, mask, width, maskStep);
       },
-      [&](int x) {
-        MaskStep(
-            mask, maskStep, x,
-            [&](int at, __m256i m) {
-              Avx2Ops::Store(dst + at, Wide::MaskTime(Avx2Ops::Load(start + at),
-                                                      Avx2Ops::Load(end + at), m, times));
-            },
-            [&](int at, __m128i m) {
-              XmmOps::Store(dst + at, Narrow::MaskTime(XmmOps::Load(start + at),
-                                                       XmmOps::Load(end + at), m, times16));
-            });
-      },
+      [&](int x) { Step32(mask, maskStep, x, wide); },
+      [&](int x) { Step16(mask, maskStep, x, wide, narrow); },
       [&](int x, int n) {
         MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x, width - x,
                           n, dstStride, startStride, endStride, maskStride, maskStep, time);
@@ -235,22 +241,18 @@ void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int ro
   const __m128i lows16 = _mm256_castsi256_si128(lows), highs16 = _mm256_castsi256_si128(highs),
                 levels16 = _mm256_castsi256_si128(levels);
   const bool copy = level >= 256;
+  auto wide = [&](int at, __m256i m) {
+    Avx2Ops::Store(dst + at, Wide::MaskKey(Avx2Ops::Load(dst + at), Avx2Ops::Load(src + at), m,
+                                           lows, highs, levels, copy));
+  };
+  auto narrow = [&](int at, __m128i m) {
+    XmmOps::Store(dst + at, Narrow::MaskKey(XmmOps::Load(dst + at), XmmOps::Load(src + at), m,
+                                            lows16, highs16, levels16, copy));
+  };
   PixelSteps(
       width, rows, [&] { return RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep); },
-      [&](int x) {
-        MaskStep(
-            mask, maskStep, x,
-            [&](int at, __m256i m) {
-              Avx2Ops::Store(
-                  dst + at, Wide::MaskKey(Avx2Ops::Load(dst + at), Avx2Ops::Load(src + at), m, lows,
-                                          highs, levels, copy));
-            },
-            [&](int at, __m128i m) {
-              XmmOps::Store(dst + at,
-                            Narrow::MaskKey(XmmOps::Load(dst + at), XmmOps::Load(src + at), m,
-                                            lows16, highs16, levels16, copy));
-            });
-      },
+      [&](int x) { Step32(mask, maskStep, x, wide); },
+      [&](int x) { Step16(mask, maskStep, x, wide, narrow); },
       [&](int x, int n) {
         MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
                          srcStride, maskStride, maskStep, low, high, level);
@@ -260,38 +262,58 @@ void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int ro
 
 // A pixel is black when its three bytes are 0: each byte's zero test is
 // and-ed with those of the next two bytes (shifted in from the following
-// register), which leaves the pixel's answer at its first byte, and that is
-// spread to the pixel's bytes as a mask byte would be. All in registers.
+// lane), which leaves the pixel's answer at its first byte, and that is
+// spread to the pixel's bytes as a mask byte would be. All in registers, for
+// the three 16-byte lanes of 16 pixels, whose answers need no byte beyond.
+inline void BlackPixels(const BYTE* s, __m128i skip[3]) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i z[4] = {_mm_cmpeq_epi8(XmmOps::Load(s), zero),
+                        _mm_cmpeq_epi8(XmmOps::Load(s + 16), zero),
+                        _mm_cmpeq_epi8(XmmOps::Load(s + 32), zero), zero};
+  __m128i black[3];
+  for (int k = 0; k < 3; ++k)
+    black[k] = _mm_and_si128(_mm_and_si128(z[k], _mm_alignr_epi8(z[k + 1], z[k], 1)),
+                             _mm_alignr_epi8(z[k + 1], z[k], 2));
+  // The windows the spread reads: bytes 0, 15 and 30 onward.
+  const __m128i window[3] = {black[0], _mm_alignr_epi8(black[1], black[0], 15),
+                             _mm_alignr_epi8(black[2], black[1], 14)};
+  for (int k = 0; k < 3; ++k)
+    skip[k] = _mm_shuffle_epi8(window[k], XmmOps::Load(Bytes(kSpread3[k].pick)));
+}
+
 void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride,
                   int alpha) {
   const __m256i alphas = _mm256_set1_epi16(static_cast<short>(alpha));
   const __m128i alphas16 = _mm256_castsi256_si128(alphas);
-  const __m128i zero = _mm_setzero_si128();
   const bool copy = alpha == 256;
+  auto wide = [&](BYTE* d, const BYTE* s, __m128i skipLow, __m128i skipHigh) {
+    const __m256i before = Avx2Ops::Load(d), v = Avx2Ops::Load(s);
+    const __m256i after = copy ? v : Wide::Mix(before, v, alphas);
+    Avx2Ops::Store(d, Avx2Ops::Select(_mm256_set_m128i(skipHigh, skipLow), before, after));
+  };
+  // A 32-pixel step reads the source bytes of its second half before it
+  // writes the first.
   PixelSteps(
-      width, rows, [&] { return RowsApart(dst, src, 48); },
+      width, rows, [&] { return RowsApart(dst, src, 96); },
       [&](int x) {
-        const BYTE* s = src + 3 * x;
         BYTE* d = dst + 3 * x;
-        const __m128i v[3] = {XmmOps::Load(s), XmmOps::Load(s + 16), XmmOps::Load(s + 32)};
-        const __m128i z[4] = {_mm_cmpeq_epi8(v[0], zero), _mm_cmpeq_epi8(v[1], zero),
-                              _mm_cmpeq_epi8(v[2], zero), zero};
-        __m128i black[3];
-        for (int k = 0; k < 3; ++k)
-          black[k] = _mm_and_si128(_mm_and_si128(z[k], _mm_alignr_epi8(z[k + 1], z[k], 1)),
-                                   _mm_alignr_epi8(z[k + 1], z[k], 2));
-        // The windows the spread reads: bytes 0, 15 and 30 of the step onward.
-        const __m128i window[3] = {black[0], _mm_alignr_epi8(black[1], black[0], 15),
-                                   _mm_alignr_epi8(black[2], black[1], 14)};
+        const BYTE* s = src + 3 * x;
+        __m128i first[3], second[3];
+        BlackPixels(s, first);
+        wide(d, s, first[0], first[1]);
+        BlackPixels(s + 48, second);
+        wide(d + 32, s + 32, first[2], second[0]);
+        wide(d + 64, s + 64, second[1], second[2]);
+      },
+      [&](int x) {
+        BYTE* d = dst + 3 * x;
+        const BYTE* s = src + 3 * x;
         __m128i skip[3];
-        for (int k = 0; k < 3; ++k)
-          skip[k] = _mm_shuffle_epi8(window[k], XmmOps::Load(Bytes(kSpread3[k].pick)));
-        const __m256i before = Avx2Ops::Load(d), v01 = Avx2Ops::Load(s);
-        const __m256i after = copy ? v01 : Wide::Mix(before, v01, alphas);
-        Avx2Ops::Store(d, Avx2Ops::Select(_mm256_set_m128i(skip[1], skip[0]), before, after));
-        const __m128i before2 = XmmOps::Load(d + 32);
-        const __m128i after2 = copy ? v[2] : Narrow::Mix(before2, v[2], alphas16);
-        XmmOps::Store(d + 32, XmmOps::Select(skip[2], before2, after2));
+        BlackPixels(s, skip);
+        wide(d, s, skip[0], skip[1]);
+        const __m128i before = XmmOps::Load(d + 32), v = XmmOps::Load(s + 32);
+        const __m128i after = copy ? v : Narrow::Mix(before, v, alphas16);
+        XmmOps::Store(d + 32, XmmOps::Select(skip[2], before, after));
       },
       [&](int x, int n) {
         ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, n, dstStride, srcStride, alpha);

@@ -7,6 +7,13 @@
 namespace qx {
 namespace {
 
+// Per-pixel rows of 16-pixel steps, two for each 32 pixels.
+template <class Apart, class Step, class Rest, class Next>
+inline void PixelSteps16(int width, int rows, Apart apart, Step step, Rest rest, Next next) {
+  PixelSteps(
+      width, rows, apart, [&](int x) { step(x), step(x + 16); }, step, rest, next);
+}
+
 struct Sse2Ops {
   using V = __m128i;
   static constexpr int kBytes = 16;
@@ -97,7 +104,7 @@ inline __m128i MaskMix8(__m128i d, __m128i s, __m128i w) {
 void MaskAlphaPlainSse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
                         int dstStride, int srcStride, int maskStride, int maskStep, int level) {
   const __m128i levels = _mm_set1_epi16(static_cast<short>(level)), zero = _mm_setzero_si128();
-  PixelSteps(
+  PixelSteps16(
       width, rows,
       [&] {
         return maskStep == 3 && RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep);
@@ -132,7 +139,7 @@ void MaskTimePlainSse2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE
     const __m128i w = _mm_min_epi16(_mm_max_epi16(_mm_sub_epi16(times, m), zero), full);
     return _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), w), 8));
   };
-  PixelSteps(
+  PixelSteps16(
       width, rows,
       [&] {
         return maskStep == 3 && RowsApart(dst, start, 48) && RowsApart(dst, end, 48) &&
@@ -163,7 +170,7 @@ void MaskKeySse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int ro
   const __m128i lows = _mm_set1_epi8(static_cast<char>(low));
   const __m128i highs = _mm_set1_epi8(static_cast<char>(high));
   const __m128i levels = _mm_set1_epi16(static_cast<short>(level));
-  PixelSteps(
+  PixelSteps16(
       width, rows,
       [&] {
         return maskStep == 3 && RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep);
@@ -197,7 +204,7 @@ inline __m128i Across(__m128i a, __m128i b) {
 void ColorKeySse2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride,
                   int alpha) {
   const __m128i alphas = _mm_set1_epi16(static_cast<short>(alpha)), zero = _mm_setzero_si128();
-  PixelSteps(
+  PixelSteps16(
       width, rows, [&] { return RowsApart(dst, src, 48); },
       [&](int x) {
         const BYTE* s = src + 3 * x;

@@ -31,18 +31,20 @@ inline bool MaskApart(const BYTE* dst, const BYTE* mask, int width, int maskStep
 
 // The skeleton of the per-pixel loops (the plain mask transitions, the key
 // masks and the colour keys of rows_sse2.cpp and rows_avx2.cpp): a row that
-// `apart()` allows takes `step(x)` for each 16 pixels from pixel x and then
-// `rest(x, 1)`, the scalar loop of its path for one row from pixel x, for the
-// last 0 to 15 pixels; any other row goes to `rest(0, 1)` whole. A call of
-// rows under 16 pixels goes to `rest(0, rows)` at once. `next()` moves every
-// surface to its next row.
-template <class Apart, class Step, class Rest, class Next>
-inline void PixelSteps(int width, int rows, Apart apart, Step step, Rest rest, Next next) {
+// `apart()` allows takes `big(x)` for each 32 pixels from pixel x, `step(x)`
+// for 16 more where they remain, and then `rest(x, 1)`, the scalar loop of
+// its path for one row from pixel x, for the last 0 to 15 pixels; any other
+// row goes to `rest(0, 1)` whole. A call of rows under 16 pixels goes to
+// `rest(0, rows)` at once. `next()` moves every surface to its next row.
+template <class Apart, class Big, class Step, class Rest, class Next>
+inline void PixelSteps(int width, int rows, Apart apart, Big big, Step step, Rest rest, Next next) {
   if (width < 16) return rest(0, rows);
   for (int row = 0; row < rows; ++row, next()) {
     int x = 0;
-    if (apart())
-      for (; x + 16 <= width; x += 16) step(x);
+    if (apart()) {
+      for (; x + 32 <= width; x += 32) big(x);
+      if (x + 16 <= width) step(x), x += 16;
+    }
     rest(x, 1);
   }
 }
