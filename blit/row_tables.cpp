@@ -27,7 +27,8 @@ const RowLoops kMmxLoops = {
 
 namespace {
 
-// Lowest first: each table runs only where the one below it runs.
+// Lowest first: each table runs only where the one below it runs. One row
+// each, as tests/CMakeLists.txt reads the names from these lines.
 const RowTableInfo kList[] = {
     {RowTable::kMmx, "mmx", &kMmxLoops, [](const CpuFeatures&) { return true; }},
     {RowTable::kSse2, "sse2", &kSse2Loops, [](const CpuFeatures& cpu) { return cpu.sse2; }},

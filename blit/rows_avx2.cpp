@@ -181,8 +181,9 @@ inline void Step16(const BYTE* mask, int maskStep, int x, WideFn wide, NarrowFn 
   narrow(3 * x + 32, SpreadLast(m, maskStep));
 }
 
-void MaskAlphaPlainAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
-                        int dstStride, int srcStride, int maskStride, int maskStep, int level) {
+[[gnu::noinline]] void MaskAlphaPlainAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                          int rows, int dstStride, int srcStride, int maskStride,
+                                          int maskStep, int level) {
   const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
   const __m128i levels16 = _mm_set1_epi16(static_cast<short>(level));
   auto wide = [&](int at, __m256i m) {
@@ -204,9 +205,10 @@ void MaskAlphaPlainAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
       [&] { dst += dstStride, src += srcStride, mask += maskStride; });
 }
 
-void MaskTimePlainAvx2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
-                       int rows, int dstStride, int startStride, int endStride, int maskStride,
-                       int maskStep, int time) {
+[[gnu::noinline]] void MaskTimePlainAvx2(BYTE* dst, const BYTE* start, const BYTE* end,
+                                         const BYTE* mask, int width, int rows, int dstStride,
+                                         int startStride, int endStride, int maskStride,
+                                         int maskStep, int time) {
   const short held = static_cast<short>(time < -1 ? -1 : time > 511 ? 511 : time);
   const __m256i times = _mm256_set1_epi16(held);
   const __m128i times16 = _mm_set1_epi16(held);
@@ -233,8 +235,9 @@ void MaskTimePlainAvx2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE
       [&] { dst += dstStride, start += startStride, end += endStride, mask += maskStride; });
 }
 
-void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows, int dstStride,
-                 int srcStride, int maskStride, int maskStep, int low, int high, int level) {
+[[gnu::noinline]] void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                   int rows, int dstStride, int srcStride, int maskStride,
+                                   int maskStep, int low, int high, int level) {
   const __m256i lows = _mm256_set1_epi8(static_cast<char>(low));
   const __m256i highs = _mm256_set1_epi8(static_cast<char>(high));
   const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
@@ -281,8 +284,8 @@ inline void BlackPixels(const BYTE* s, __m128i skip[3]) {
     skip[k] = _mm_shuffle_epi8(window[k], XmmOps::Load(Bytes(kSpread3[k].pick)));
 }
 
-void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride,
-                  int alpha) {
+[[gnu::noinline]] void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
+                                    int srcStride, int alpha) {
   const __m256i alphas = _mm256_set1_epi16(static_cast<short>(alpha));
   const __m128i alphas16 = _mm256_castsi256_si128(alphas);
   const bool copy = alpha == 256;
@@ -324,10 +327,10 @@ void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride
 // The scaling loop is the SSE2 table's.
 constexpr RowLoops Avx2Table() {
   RowLoops t = VectorRows<Avx2Ops>::Table();
-  t.maskAlphaPlainPath = &MaskAlphaPlainAvx2;
-  t.maskTimePlainPath = &MaskTimePlainAvx2;
-  t.maskKeyRows = &MaskKeyAvx2;
-  t.colorKeyRows = &ColorKeyAvx2;
+  t.maskAlphaPlainPath = &PixelEntry<&MaskAlphaRowsPlain, &MaskAlphaPlainAvx2, 3>;
+  t.maskTimePlainPath = &PixelEntry<&MaskTimeRowsPlain, &MaskTimePlainAvx2, 4>;
+  t.maskKeyRows = &PixelEntry<&MaskKeyRowsPlain, &MaskKeyAvx2, 3>;
+  t.colorKeyRows = &PixelEntry<&ColorKeyRowsPlain, &ColorKeyAvx2, 2>;
   t.reviseHsb = &ReviseRowsAvx2;
   return t;
 }

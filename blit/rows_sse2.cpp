@@ -101,8 +101,9 @@ inline __m128i MaskMix8(__m128i d, __m128i s, __m128i w) {
   return _mm_add_epi16(d, high);
 }
 
-void MaskAlphaPlainSse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
-                        int dstStride, int srcStride, int maskStride, int maskStep, int level) {
+[[gnu::noinline]] void MaskAlphaPlainSse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                          int rows, int dstStride, int srcStride, int maskStride,
+                                          int maskStep, int level) {
   const __m128i levels = _mm_set1_epi16(static_cast<short>(level)), zero = _mm_setzero_si128();
   PixelSteps16(
       width, rows,
@@ -129,9 +130,10 @@ void MaskAlphaPlainSse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
       [&] { dst += dstStride, src += srcStride, mask += maskStride; });
 }
 
-void MaskTimePlainSse2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
-                       int rows, int dstStride, int startStride, int endStride, int maskStride,
-                       int maskStep, int time) {
+[[gnu::noinline]] void MaskTimePlainSse2(BYTE* dst, const BYTE* start, const BYTE* end,
+                                         const BYTE* mask, int width, int rows, int dstStride,
+                                         int startStride, int endStride, int maskStride,
+                                         int maskStep, int time) {
   const int held = time < -1 ? -1 : time > 511 ? 511 : time;
   const __m128i times = _mm_set1_epi16(static_cast<short>(held));
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
@@ -165,8 +167,9 @@ void MaskTimePlainSse2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE
       [&] { dst += dstStride, start += startStride, end += endStride, mask += maskStride; });
 }
 
-void MaskKeySse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows, int dstStride,
-                 int srcStride, int maskStride, int maskStep, int low, int high, int level) {
+[[gnu::noinline]] void MaskKeySse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                   int rows, int dstStride, int srcStride, int maskStride,
+                                   int maskStep, int low, int high, int level) {
   const __m128i lows = _mm_set1_epi8(static_cast<char>(low));
   const __m128i highs = _mm_set1_epi8(static_cast<char>(high));
   const __m128i levels = _mm_set1_epi16(static_cast<short>(level));
@@ -201,8 +204,8 @@ inline __m128i Across(__m128i a, __m128i b) {
   return _mm_or_si128(_mm_srli_si128(a, N), _mm_slli_si128(b, 16 - N));
 }
 
-void ColorKeySse2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride,
-                  int alpha) {
+[[gnu::noinline]] void ColorKeySse2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
+                                    int srcStride, int alpha) {
   const __m128i alphas = _mm_set1_epi16(static_cast<short>(alpha)), zero = _mm_setzero_si128();
   PixelSteps16(
       width, rows, [&] { return RowsApart(dst, src, 48); },
@@ -232,10 +235,10 @@ void ColorKeySse2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride
 
 constexpr RowLoops Sse2Table() {
   RowLoops t = VectorRows<Sse2Ops>::Table();
-  t.maskAlphaPlainPath = &MaskAlphaPlainSse2;
-  t.maskTimePlainPath = &MaskTimePlainSse2;
-  t.maskKeyRows = &MaskKeySse2;
-  t.colorKeyRows = &ColorKeySse2;
+  t.maskAlphaPlainPath = &PixelEntry<&MaskAlphaRowsPlain, &MaskAlphaPlainSse2, 3>;
+  t.maskTimePlainPath = &PixelEntry<&MaskTimeRowsPlain, &MaskTimePlainSse2, 4>;
+  t.maskKeyRows = &PixelEntry<&MaskKeyRowsPlain, &MaskKeySse2, 3>;
+  t.colorKeyRows = &PixelEntry<&ColorKeyRowsPlain, &ColorKeySse2, 2>;
   t.bilinearRows = &BilinearRowsTabled;
   t.reviseHsb = &ReviseRowsSse2;
   return t;

@@ -10,7 +10,10 @@
 // the stream gives the bytes of both paths. A row whose destination lies just
 // after a source in the same memory goes to the loop of its path (RowsApart).
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
+
+#include <tuple>
 
 #include "blit/mix_byte.h"
 #include "blit/row_loops.h"
@@ -47,6 +50,15 @@ inline void PixelSteps(int width, int rows, Apart apart, Big big, Step step, Res
     }
     rest(x, 1);
   }
+}
+
+// The entry of a per-pixel loop: a call of rows under 16 pixels goes to the
+// scalar loop `Scalar` as a tail call, before `Steps` sets up any vector
+// register or aligned frame; argument kWidthAt is the width.
+template <auto Scalar, auto Steps, size_t kWidthAt, class... A>
+void PixelEntry(A... a) {
+  if (std::get<kWidthAt>(std::tie(a...)) < 16) return Scalar(a...);
+  Steps(a...);
 }
 
 // The byte masks that copy whole groups of 4 pixels: entry i of a block of 4
@@ -91,12 +103,18 @@ struct VectorRows {
   }
 
   // Copies, blends, fills, offsets and timed masks give each byte from the
-  // bytes at its own position alone, so they are streams. Rows shorter than
-  // a register, and the rare rows a source overlaps from just before, take
-  // the loop of their path.
+  // bytes at its own position alone, so they are streams. A call of rows
+  // shorter than a register, and the rare rows a source overlaps from just
+  // before, take the loop of their path. Each entry hands such a call on
+  // before any vector register is set up (a tail call, no aligned frame):
+  // the vector body (...Long) is kept out of line.
   static void Copy(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride) {
+    if (3 * width < kBytes) return CopyRowsMmx(dst, src, width, rows, dstStride, srcStride);
+    CopyLong(dst, src, width, rows, dstStride, srcStride);
+  }
+  [[gnu::noinline]] static void CopyLong(BYTE* dst, const BYTE* src, int width, int rows,
+                                         int dstStride, int srcStride) {
     const int n = 3 * width;
-    if (n < kBytes) return CopyRowsMmx(dst, src, width, rows, dstStride, srcStride);
     for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
       if (!RowsApart(dst, src, n)) {
         CopyRowsMmx(dst, src, width, 1, 0, 0);
@@ -109,9 +127,16 @@ struct VectorRows {
   template <BlendRowsFn Fallback>
   static void Blend(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
                     int dstStride, int firstStride, int secondStride, int alpha) {
-    const int n = 3 * width;
-    if (n < kBytes)
+    if (3 * width < kBytes)
       return Fallback(dst, first, second, width, rows, dstStride, firstStride, secondStride, alpha);
+    BlendLong<Fallback>(dst, first, second, width, rows, dstStride, firstStride, secondStride,
+                        alpha);
+  }
+  template <BlendRowsFn Fallback>
+  [[gnu::noinline]] static void BlendLong(BYTE* dst, const BYTE* first, const BYTE* second,
+                                          int width, int rows, int dstStride, int firstStride,
+                                          int secondStride, int alpha) {
+    const int n = 3 * width;
     const V w = Ops::Set16(static_cast<short>(alpha));
     for (int row = 0; row < rows;
          ++row, dst += dstStride, first += firstStride, second += secondStride) {
@@ -127,8 +152,12 @@ struct VectorRows {
   // bytes, and the last window of a row starts at phase (n - kBytes) % 3.
   template <FillRowsFn Fallback>
   static void Fill(BYTE* dst, int width, int rows, int stride, int alpha, COLORREF colour) {
+    if (3 * width < kBytes) return Fallback(dst, width, rows, stride, alpha, colour);
+    FillLong(dst, width, rows, stride, alpha, colour);
+  }
+  [[gnu::noinline]] static void FillLong(BYTE* dst, int width, int rows, int stride, int alpha,
+                                         COLORREF colour) {
     const int n = 3 * width;
-    if (n < kBytes) return Fallback(dst, width, rows, stride, alpha, colour);
     BYTE pattern[3 * kBytes];
     for (int i = 0; i < 3 * kBytes; i += 3) {
       pattern[i] = static_cast<BYTE>(colour >> 16);
@@ -155,6 +184,10 @@ struct VectorRows {
 
   static void Add(BYTE* row, int bytesPerRow, int rows, int stride, unsigned value) {
     if (bytesPerRow < kBytes) return AddRowsPlain(row, bytesPerRow, rows, stride, value);
+    AddLong(row, bytesPerRow, rows, stride, value);
+  }
+  [[gnu::noinline]] static void AddLong(BYTE* row, int bytesPerRow, int rows, int stride,
+                                        unsigned value) {
     const V v = Ops::Set8(static_cast<char>(value));
     for (int r = 0; r < rows; ++r, row += stride)
       Stream(row, bytesPerRow, [=](int i) { return Ops::AddSatU8(Ops::Load(row + i), v); });
@@ -165,10 +198,17 @@ struct VectorRows {
   static void MaskTime(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
                        int rows, int dstStride, int startStride, int endStride, int maskStride,
                        int time) {
-    const int n = 3 * width;
-    if (n < kBytes)
+    if (3 * width < kBytes)
       return MaskTimeRowsMmx(dst, start, end, mask, width, rows, dstStride, startStride, endStride,
                              maskStride, time);
+    MaskTimeLong(dst, start, end, mask, width, rows, dstStride, startStride, endStride, maskStride,
+                 time);
+  }
+  [[gnu::noinline]] static void MaskTimeLong(BYTE* dst, const BYTE* start, const BYTE* end,
+                                             const BYTE* mask, int width, int rows, int dstStride,
+                                             int startStride, int endStride, int maskStride,
+                                             int time) {
+    const int n = 3 * width;
     const int t = time < -32768 ? -32768 : time;
     const V times = Ops::Set16(static_cast<short>(t));
     const V zero = Ops::Zero(), top = Ops::Set16(255);
@@ -207,12 +247,11 @@ struct VectorRows {
   // source; a register run of 3 x kBytes bytes holds whole groups, and the
   // row's last groups go to the MMX loop, which keeps the same groups.
   template <bool Full>
-  static void MaskAlpha(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
-                        int dstStride, int srcStride, int maskStride, int level) {
+  [[gnu::noinline]] static void MaskAlpha(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                          int rows, int dstStride, int srcStride, int maskStride,
+                                          int level) {
     constexpr int kRun = 3 * kBytes, kGroups = kRun / 12;
     const int n = 3 * width;
-    if (n < (Full ? kRun : kBytes))
-      return MaskAlphaRowsMmx(dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);
     const V levels = Ops::Set16(static_cast<short>(level));
     const V zero = Ops::Zero();
     auto weight = [levels](V words) { return Full ? words : Ops::Srl8(Ops::Mul16(words, levels)); };
@@ -257,7 +296,10 @@ struct VectorRows {
 
   static void MaskAlphaRows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
                             int dstStride, int srcStride, int maskStride, int level) {
-    if (level == 256 || level == 255)
+    const bool full = level == 256 || level == 255;
+    if (3 * width < (full ? 3 * kBytes : kBytes))
+      return MaskAlphaRowsMmx(dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);
+    if (full)
       MaskAlpha<true>(dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);
     else
       MaskAlpha<false>(dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);

@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "bench/win32/timing.h"
@@ -70,46 +71,31 @@ QX_TIMING(SpriteTiming) {
   using Call = std::function<void(const Place&, int)>;
   const struct {
     const char* name;
-    int mmx;  // the path: 1 MMX, 0 plain
+    bool bothPaths;  // the MMX path and the plain path, else its one path (plain)
     Call call;
   } rows[] = {
-      {"AlphaBlendBlt", 1,
+      {"AlphaBlendBlt", true,
        [&](const Place& p, int s) {
          AlphaBlendBlt(&dst, p.x, p.y, s, s, &a, p.srcX, p.srcY, &b, p.srcX, p.srcY, 100);
        }},
-      {"AlphaBlendBlt", 0,
-       [&](const Place& p, int s) {
-         AlphaBlendBlt(&dst, p.x, p.y, s, s, &a, p.srcX, p.srcY, &b, p.srcX, p.srcY, 100);
-       }},
-      {"FillAlpha", 1,
+      {"FillAlpha", true,
        [&](const Place& p, int s) { FillAlpha(&dst, p.x, p.y, s, s, RGB(200, 40, 90), 100); }},
-      {"FillAlpha", 0,
-       [&](const Place& p, int s) { FillAlpha(&dst, p.x, p.y, s, s, RGB(200, 40, 90), 100); }},
-      {"MaskAlphaBlt2", 1,
+      {"MaskAlphaBlt2", true,
        [&](const Place& p, int s) {
          MaskAlphaBlt2(&dst, p.x, p.y, s, s, &a, p.srcX, p.srcY, &mask, p.srcX, p.srcY, 200);
        }},
-      {"MaskAlphaBlt2", 0,
-       [&](const Place& p, int s) {
-         MaskAlphaBlt2(&dst, p.x, p.y, s, s, &a, p.srcX, p.srcY, &mask, p.srcX, p.srcY, 200);
-       }},
-      {"MaskTimeAlphaBlt", 1,
+      {"MaskTimeAlphaBlt", true,
        [&](const Place& p, int s) {
          MaskTimeAlphaBlt(&dst, p.x, p.y, s, s, &a, p.srcX, p.srcY, &b, p.srcX, p.srcY, &mask,
                           p.srcX, p.srcY, 300);
        }},
-      {"MaskTimeAlphaBlt", 0,
-       [&](const Place& p, int s) {
-         MaskTimeAlphaBlt(&dst, p.x, p.y, s, s, &a, p.srcX, p.srcY, &b, p.srcX, p.srcY, &mask,
-                          p.srcX, p.srcY, 300);
-       }},
-      {"MaskKeyBlt", 1,
+      {"MaskKeyBlt", false,
        [&](const Place& p, int s) {
          MaskKeyBlt(&dst, p.x, p.y, s, s, &a, p.srcX, p.srcY, &mask, p.srcX, p.srcY, 128);
        }},
-      {"ColorKeyBlt", 1,
+      {"ColorKeyBlt", false,
        [&](const Place& p, int s) { ColorKeyBlt(&dst, p.x, p.y, s, s, &keyed, p.srcX, p.srcY); }},
-      {"ColorKeyBlt2", 1,
+      {"ColorKeyBlt2", false,
        [&](const Place& p, int s) {
          ColorKeyBlt2(&dst, p.x, p.y, s, s, &keyed, p.srcX, p.srcY, 128);
        }},
@@ -121,13 +107,14 @@ QX_TIMING(SpriteTiming) {
         places, [&](const Place& p) { FastBlt(&dst, p.x, p.y, side, side, &a, p.srcX, p.srcY); });
     printf("%-6s %-28s %5dx%-5d %-6s %9.1f ns %9s\n", qxtiming::Table(), "sprite FastBlt", side,
            side, "mmx", fast, "1.00");
-    for (const auto& r : rows) {
-      SetUsageMMX(r.mmx);
-      const double ns = NsPerCall(places, [&](const Place& p) { r.call(p, side); });
-      printf("%-6s %-28s %5dx%-5d %-6s %9.1f ns %9.2f\n", qxtiming::Table(),
-             (std::string("sprite ") + r.name).c_str(), side, side, r.mmx ? "mmx" : "plain", ns,
-             ns / fast);
-    }
+    for (const auto& r : rows)
+      for (int mmx = r.bothPaths ? 1 : 0; mmx >= 0; --mmx) {
+        SetUsageMMX(mmx);
+        const double ns = NsPerCall(places, [&](const Place& p) { r.call(p, side); });
+        printf("%-6s %-28s %5dx%-5d %-6s %9.1f ns %9.2f\n", qxtiming::Table(),
+               (std::string("sprite ") + r.name).c_str(), side, side, mmx ? "mmx" : "plain", ns,
+               ns / fast);
+      }
     fflush(stdout);
   }
   SetUsageMMX(1);
