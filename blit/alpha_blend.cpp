@@ -1,9 +1,11 @@
 // AlphaBlendBlt: two sources mixed into a 24-bit destination with one weight
 // (the share of the second source, out of 256).
-#include "blit/blend_loops.h"
 #include "blit/blit_frame.h"
 #include "blit/copy_rows.h"
+#include "blit/mix_byte.h"
+#include "blit/palette.h"
 #include "blit/palette_rows.h"
+#include "blit/row_loops.h"
 #include "frame/mmx_switch.h"
 
 namespace {
@@ -35,7 +37,7 @@ void BlendExpanded8(BYTE* dst, const BYTE* first, const BYTE* second, int width,
   qx::Palette firstColors, secondColors;  // for rows that share memory
   bool scalarReady = false;
   qx::ExpandedRun a, b;
-  const qx::BlendRowsFn blend = qx::rowLoops->blendPlain;
+  const qx::BlendRowsFn blend = qx::rowLoops->blendPlainPath;
   for (int row = 0; row < rows;
        ++row, dst += dstStride, first += firstStride, second += secondStride) {
     if (qx::RowsShareMemory(dst, first, width) || qx::RowsShareMemory(dst, second, width)) {
@@ -76,13 +78,13 @@ extern "C" void QX_API AlphaBlendBlt(DibSurface* dst, int x, int y, int width, i
       else if (alpha == 255 || alpha == 256)
         qx::CopyRows(out, q, width, height, d.stride, b.stride);
       else
-        qx::rowLoops->blendMmx(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
+        qx::rowLoops->blendMmxPath(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
     } else {
-      qx::rowLoops->blendPlain(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
+      qx::rowLoops->blendPlainPath(out, p, q, width, height, d.stride, a.stride, b.stride, alpha);
     }
   } else if (a.bitCount == 8 && b.bitCount == 8 &&
              int64_t{width} * height >= qx::kExpandMinPixels &&
-             qx::rowLoops->blendPlain != &qx::BlendRowsPlain) {
+             qx::rowLoops->blendPlainPath != &qx::BlendRowsPlain) {
     BlendExpanded8(out, p, q, width, height, d.stride, a.stride, b.stride, alpha, a, b);
   } else if (a.bitCount == 8 && b.bitCount == 8) {
     qx::Palette firstColors, secondColors;

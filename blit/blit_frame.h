@@ -13,6 +13,12 @@ struct Placed {
   int x, y;
 };
 
+// Which entry of a blit is its mask, read under the mask-bounds rule.
+struct MaskEntry {
+  int index;  // -1: the blit has no mask
+};
+constexpr MaskEntry kNoMask{-1};
+
 // The bytes a mask is stepped a pixel: 1 for an 8-bit mask, 3 for any other.
 inline int MaskStep(const SurfaceView& mask) { return mask.bitCount == 8 ? 1 : 3; }
 
@@ -26,9 +32,11 @@ struct BlitFrame {
 
 // False, and nothing is to be drawn, when a surface gives no view, the
 // destination (entry 0) is not 24-bit, the rectangle clips away, or the mask
-// (entry `mask`, if any) would be read past its pixel rows.
+// (if any) would be read past its pixel rows.
 template <int N>
-bool OpenBlit(BlitFrame<N>* f, int width, int height, const Placed (&placed)[N], int mask = -1) {
+bool OpenBlit(BlitFrame<N>* f, int width, int height, const Placed (&placed)[N],
+              MaskEntry maskEntry = kNoMask) {
+  const int mask = maskEntry.index;
   ClipEntry entries[N];
   for (int k = 0; k < N; ++k) {
     if (!ViewSurface(placed[k].surface, &f->view[k])) return false;

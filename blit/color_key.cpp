@@ -1,12 +1,14 @@
 // Colour-keyed copies: every source pixel that is not black is drawn onto the
 // destination, copied at alpha 256 or mixed by one global weight. The source
-// is 24-bit or 8-bit with its own colour table. Plain loops only.
+// is 24-bit or 8-bit with its own colour table. 24-bit sources go to the
+// table's colour-key loop; 8-bit sources are looked up pixel by pixel here.
 #include <stdint.h>
 
-#include "blit/blend_loops.h"
 #include "blit/blit_frame.h"
 #include "blit/clip.h"
+#include "blit/mix_byte.h"
 #include "blit/palette_rows.h"
+#include "blit/row_loops.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // FillAlpha: a solid COLORREF mixed into a rectangle of a 24-bit surface with
 // one weight (the share of the colour, out of 256).
-#include "blit/blend_loops.h"
 #include "blit/blit_frame.h"
+#include "blit/row_loops.h"
 #include "frame/mmx_switch.h"
 
 extern "C" void QX_API FillAlpha(DibSurface* dst, int x, int y, int width, int height,
@@ -12,6 +12,6 @@ extern "C" void QX_API FillAlpha(DibSurface* dst, int x, int y, int width, int h
   // both loops.
   alpha = alpha < 0 ? 0 : alpha > 256 ? 256 : alpha;
   const qx::FillRowsFn fill =
-      qx::MmxPathAllowed() ? qx::rowLoops->fillMmx : qx::rowLoops->fillPlain;
+      qx::MmxPathAllowed() ? qx::rowLoops->fillMmxPath : qx::rowLoops->fillPlainPath;
   fill(f.row[0], f.width, f.height, f.Stride(0), alpha, colour);
 }

@@ -2,9 +2,12 @@
 // through a mask of per-pixel weights (0 keeps the destination), scaled by a
 // level out of 256. The plain loop weighs a pixel by the first byte of its
 // mask pixel; the MMX loop (24-bit source and mask) weighs byte by byte.
-#include "blit/blend_loops.h"
 #include "blit/blit_frame.h"
+#include "blit/mix_byte.h"
+#include "blit/palette.h"
 #include "blit/palette_rows.h"
+#include "blit/row_loops.h"
+#include "blit/row_tables.h"
 #include "frame/mmx_switch.h"
 
 namespace {
@@ -52,7 +55,8 @@ extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, i
   if (level <= 0) return;
   if (level > 256) level = 256;
   qx::BlitFrame<3> f;
-  if (!qx::OpenBlit(&f, width, height, {{dst, x, y}, {src, srcX, srcY}, {mask, maskX, maskY}}, 2))
+  if (!qx::OpenBlit(&f, width, height, {{dst, x, y}, {src, srcX, srcY}, {mask, maskX, maskY}},
+                    qx::MaskEntry{2}))
     return;
   const qx::SurfaceView &d = f.view[0], &s = f.view[1], &m = f.view[2];
   const int maskStep = qx::MaskStep(m);
@@ -60,9 +64,9 @@ extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, i
   height = f.height;
   BYTE* out = f.row[0];
   const BYTE *in = f.row[1], *weights = f.row[2];
-  const qx::MaskAlphaPlainFn plain = qx::rowLoops->maskAlphaPlain;
+  const qx::MaskAlphaPlainFn plain = qx::rowLoops->maskAlphaPlainPath;
   if (s.bitCount == 24 &&
-      qx::TriplesMask(m, width, height, plain == qx::kSse2Loops.maskAlphaPlain)) {
+      qx::TriplesMask(m, width, height, plain == qx::kSse2Loops.maskAlphaPlainPath)) {
     qx::TripledMaskRows(out, d.stride, weights, m.stride, width, height,
                         [&](int r, int x, int n, const BYTE* mask, int step) {
                           plain(out + r * d.stride + 3 * x, in + r * s.stride + 3 * x, mask, n, 1,
@@ -70,9 +74,9 @@ extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, i
                         });
   } else if (s.bitCount == 24) {
     if (qx::MmxPathAllowed() && m.bitCount == 24)
-      qx::rowLoops->maskAlphaMmx(out, in, weights, width, height, d.stride, s.stride, m.stride, level);
+      qx::rowLoops->maskAlphaMmxPath(out, in, weights, width, height, d.stride, s.stride, m.stride, level);
     else
-      qx::rowLoops->maskAlphaPlain(out, in, weights, width, height, d.stride, s.stride, m.stride,
+      qx::rowLoops->maskAlphaPlainPath(out, in, weights, width, height, d.stride, s.stride, m.stride,
                                    maskStep, level);
   } else if (s.bitCount == 8) {
     qx::Palette colors;

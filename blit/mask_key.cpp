@@ -1,12 +1,14 @@
 // Hard-edged mask wipes. Each pixel either shows the source or keeps the
 // destination, decided by its mask byte: above a key (MaskKeyBlt,
 // MaskKeyBlt2) or below a time (MaskTimeKeyBlt). MaskKeyBlt2 can blend the
-// shown pixels at one level. Plain loops only.
+// shown pixels at one level. 24-bit sources go to the table's key-mask loop;
+// 8-bit sources are looked up pixel by pixel here.
 #include <stdint.h>
 
-#include "blit/blend_loops.h"
 #include "blit/blit_frame.h"
 #include "blit/clip.h"
+#include "blit/mix_byte.h"
+#include "blit/row_loops.h"
 
 namespace {
 
@@ -84,7 +86,8 @@ template <class Shown>
 void MaskKeyFrame(DibSurface* dst, int x, int y, int width, int height, DibSurface* src, int srcX,
                   int srcY, DibSurface* mask, int maskX, int maskY, int level, Shown shown) {
   qx::BlitFrame<3> f;
-  if (!qx::OpenBlit(&f, width, height, {{dst, x, y}, {src, srcX, srcY}, {mask, maskX, maskY}}, 2))
+  if (!qx::OpenBlit(&f, width, height, {{dst, x, y}, {src, srcX, srcY}, {mask, maskX, maskY}},
+                    qx::MaskEntry{2}))
     return;
   const qx::SurfaceView &d = f.view[0], &s = f.view[1], &m = f.view[2];
   // An 8-bit mask is one byte a pixel; any other is read 3 bytes a pixel.

@@ -1,10 +1,13 @@
 // MaskTimeAlphaBlt: one frame of a masked cross-fade from a start image to an
 // end image. A pixel whose mask byte is m leaves the start image at time m and
 // shows the end image from time m + 256; time 511 shows the end image alone.
-#include "blit/blend_loops.h"
 #include "blit/blit_frame.h"
 #include "blit/palette_rows.h"
 #include "blit/copy_rows.h"
+#include "blit/mix_byte.h"
+#include "blit/palette.h"
+#include "blit/row_loops.h"
+#include "blit/row_tables.h"
 #include "frame/mmx_switch.h"
 
 namespace {
@@ -47,7 +50,7 @@ extern "C" void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width
   qx::BlitFrame<4> f;
   if (!qx::OpenBlit(&f, width, height,
                     {{dst, x, y}, {start, startX, startY}, {end, endX, endY}, {mask, maskX, maskY}},
-                    3))
+                    qx::MaskEntry{3}))
     return;
   const qx::SurfaceView &d = f.view[0], &a = f.view[1], &b = f.view[2], &m = f.view[3];
   const int maskStep = qx::MaskStep(m);
@@ -55,9 +58,9 @@ extern "C" void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width
   height = f.height;
   BYTE* out = f.row[0];
   const BYTE *p = f.row[1], *q = f.row[2], *times = f.row[3];
-  const qx::MaskTimePlainFn plain = qx::rowLoops->maskTimePlain;
+  const qx::MaskTimePlainFn plain = qx::rowLoops->maskTimePlainPath;
   if (a.bitCount == 24 && b.bitCount == 24 &&
-      qx::TriplesMask(m, width, height, plain == qx::kSse2Loops.maskTimePlain)) {
+      qx::TriplesMask(m, width, height, plain == qx::kSse2Loops.maskTimePlainPath)) {
     qx::TripledMaskRows(out, d.stride, times, m.stride, width, height,
                         [&](int r, int x, int n, const BYTE* mask, int step) {
                           plain(out + r * d.stride + 3 * x, p + r * a.stride + 3 * x,
@@ -68,10 +71,10 @@ extern "C" void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width
       if (time >= 511)
         qx::CopyRows(out, q, width, height, d.stride, b.stride);
       else
-        qx::rowLoops->maskTimeMmx(out, p, q, times, width, height, d.stride, a.stride, b.stride,
+        qx::rowLoops->maskTimeMmxPath(out, p, q, times, width, height, d.stride, a.stride, b.stride,
                                  m.stride, time);
     } else {
-      qx::rowLoops->maskTimePlain(out, p, q, times, width, height, d.stride, a.stride, b.stride,
+      qx::rowLoops->maskTimePlainPath(out, p, q, times, width, height, d.stride, a.stride, b.stride,
                                   m.stride, maskStep, time);
     }
   } else if (a.bitCount == 8 && b.bitCount == 8) {

@@ -1,6 +1,6 @@
 #include <string.h>
 
-#include "blit/blend_loops.h"
+#include "blit/palette.h"
 
 namespace qx {
 

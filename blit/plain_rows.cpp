@@ -1,5 +1,5 @@
 // The scalar plain loops of the MMX table: one byte at a time, in order.
-#include "blit/blend_loops.h"
+#include "blit/mix_byte.h"
 #include "blit/row_loops.h"
 
 namespace qx {

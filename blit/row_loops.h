@@ -1,9 +1,9 @@
 // The row loops of the copies, blends and mask transitions, one table per
-// instruction set. Every table holds one entry per operation and path: the
-// MMX-path entry gives exactly the bytes of the MMX loop, the plain-path entry
-// exactly those of the plain loop, whichever instructions run them. The table
-// is chosen once at process attach; an export picks its path by the MMX
-// switch on every call, as before.
+// instruction set (the list is in row_tables.h). Every table holds one entry
+// per operation and path: the MMX-path entry gives exactly the bytes of the
+// MMX loop, the plain-path entry exactly those of the plain loop, whichever
+// instructions run them. The table is chosen once at process attach; an
+// export picks its path by the MMX switch on every call, as before.
 #pragma once
 #include <stdint.h>
 
@@ -13,36 +13,33 @@ namespace qx {
 
 using CopyRowsFn = void (*)(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
                             int srcStride);
-using BlendRowsFn = void (*)(BYTE* dst, const BYTE* first, const BYTE* second, int width,
-                             int rows, int dstStride, int firstStride, int secondStride,
-                             int alpha);
+using BlendRowsFn = void (*)(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
+                             int dstStride, int firstStride, int secondStride, int alpha);
 // alpha is the colour's share, 0..256.
-using FillRowsFn = void (*)(BYTE* dst, int width, int rows, int stride, int alpha,
-                            COLORREF colour);
+using FillRowsFn = void (*)(BYTE* dst, int width, int rows, int stride, int alpha, COLORREF colour);
 // Saturating add of value (0..255) to bytesPerRow bytes of each row.
 using AddRowsFn = void (*)(BYTE* row, int bytesPerRow, int rows, int stride, unsigned value);
-using MaskAlphaRowsFn = void (*)(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
-                                 int rows, int dstStride, int srcStride, int maskStride,
-                                 int level);
+using MaskAlphaRowsFn = void (*)(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                                 int dstStride, int srcStride, int maskStride, int level);
 using MaskTimeRowsFn = void (*)(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask,
-                                int width, int rows, int dstStride, int startStride,
-                                int endStride, int maskStride, int time);
+                                int width, int rows, int dstStride, int startStride, int endStride,
+                                int maskStride, int time);
 
 // The plain mask loops weigh a pixel by the first byte of its mask pixel,
 // stepped maskStep bytes (1 or 3) a pixel; 24-bit sources only.
-using MaskAlphaPlainFn = void (*)(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
-                                  int rows, int dstStride, int srcStride, int maskStride,
-                                  int maskStep, int level);
+using MaskAlphaPlainFn = void (*)(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                                  int dstStride, int srcStride, int maskStride, int maskStep,
+                                  int level);
 using MaskTimePlainFn = void (*)(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask,
-                                 int width, int rows, int dstStride, int startStride,
-                                 int endStride, int maskStride, int maskStep, int time);
+                                 int width, int rows, int dstStride, int startStride, int endStride,
+                                 int maskStride, int maskStep, int time);
 
 // Key-mask wipes of a 24-bit source: a pixel whose mask byte (stepped
 // maskStep bytes) lies in low..high shows the source, copied at level 256,
 // else mixed by the level.
 using MaskKeyRowsFn = void (*)(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
-                               int dstStride, int srcStride, int maskStride, int maskStep,
-                               int low, int high, int level);
+                               int dstStride, int srcStride, int maskStride, int maskStep, int low,
+                               int high, int level);
 // Colour keys of a 24-bit source: a pixel that is not black is copied at
 // alpha 256, else mixed by alpha.
 using ColorKeyRowsFn = void (*)(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
@@ -50,42 +47,33 @@ using ColorKeyRowsFn = void (*)(BYTE* dst, const BYTE* src, int width, int rows,
 
 // Area-weighted scaling of a whole rectangle, entered at its bottom rows.
 using BilinearRowsFn = void (*)(BYTE* dstRow, int dstStride, int width, int height,
-                                const BYTE* srcBottom, int srcStride, int srcWidth,
-                                int srcHeight);
+                                const BYTE* srcBottom, int srcStride, int srcWidth, int srcHeight);
 
 // Hue and saturation revision of a rectangle in place, in double precision.
 using ReviseHsbFn = void (*)(BYTE* bottom, int width, int height, int stride, double hue,
                              double saturation, bool absolute);
 
+// An entry named ...MmxPath is the one an export takes when the MMX path is
+// allowed (MmxPathAllowed), ...PlainPath the one it takes otherwise; each
+// table runs them with whatever instructions it has.
 struct RowLoops {
-  const char* name;
   CopyRowsFn copyRows;  // the MMX path's copy (FastBlt, whole-image blends)
-  BlendRowsFn blendMmx, blendPlain;
-  FillRowsFn fillMmx, fillPlain;
+  BlendRowsFn blendMmxPath, blendPlainPath;
+  FillRowsFn fillMmxPath, fillPlainPath;
   AddRowsFn addRows;  // AddColorValue has one path
-  MaskAlphaRowsFn maskAlphaMmx;
-  MaskAlphaPlainFn maskAlphaPlain;
-  MaskTimeRowsFn maskTimeMmx;
-  MaskTimePlainFn maskTimePlain;
+  MaskAlphaRowsFn maskAlphaMmxPath;
+  MaskAlphaPlainFn maskAlphaPlainPath;
+  MaskTimeRowsFn maskTimeMmxPath;
+  MaskTimePlainFn maskTimePlainPath;
   MaskKeyRowsFn maskKeyRows;  // one path each
   ColorKeyRowsFn colorKeyRows;
   BilinearRowsFn bilinearRows;
   ReviseHsbFn reviseHsb;
 };
 
-// The instruction sets with a table, in order of preference.
-enum class RowTable { kMmx, kSse2, kAvx2 };
-constexpr int kRowTableCount = 3;
-
-extern const RowLoops kMmxLoops;   // the MMX loops and the scalar plain loops
-extern const RowLoops kSse2Loops;  // 16 bytes a step
-extern const RowLoops kAvx2Loops;  // 32 bytes a step
-
 // The table in use. Until a table is chosen it is the MMX table, which runs
 // on every processor this library supports.
 extern const RowLoops* rowLoops;
-
-const RowLoops& LoopsOf(RowTable table);
 
 // ---- The loops of the MMX table ------------------------------------------
 
@@ -105,22 +93,22 @@ void MaskTimeRowsPlain(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE
                        int rows, int dstStride, int startStride, int endStride, int maskStride,
                        int maskStep, int time);
 void MaskKeyRowsPlain(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
-                      int dstStride, int srcStride, int maskStride, int maskStep, int low,
-                      int high, int level);
+                      int dstStride, int srcStride, int maskStride, int maskStep, int low, int high,
+                      int level);
 void ColorKeyRowsPlain(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
                        int srcStride, int alpha);
 void BilinearRowsPlain(BYTE* dstRow, int dstStride, int width, int height, const BYTE* srcBottom,
                        int srcStride, int srcWidth, int srcHeight);
 // The same bytes with per-call column footprints, 32-bit sums and one
 // reciprocal a pixel; plain C, shared by the vector tables.
-void BilinearRowsTabled(BYTE* dstRow, int dstStride, int width, int height,
-                        const BYTE* srcBottom, int srcStride, int srcWidth, int srcHeight);
+void BilinearRowsTabled(BYTE* dstRow, int dstStride, int width, int height, const BYTE* srcBottom,
+                        int srcStride, int srcWidth, int srcHeight);
 void ReviseRowsX87(BYTE* bottom, int width, int height, int stride, double hue, double saturation,
                    bool absolute);
-void ReviseRowsSse2(BYTE* bottom, int width, int height, int stride, double hue,
-                    double saturation, bool absolute);
-void ReviseRowsAvx2(BYTE* bottom, int width, int height, int stride, double hue,
-                    double saturation, bool absolute);
+void ReviseRowsSse2(BYTE* bottom, int width, int height, int stride, double hue, double saturation,
+                    bool absolute);
+void ReviseRowsAvx2(BYTE* bottom, int width, int height, int stride, double hue, double saturation,
+                    bool absolute);
 void MaskTimeRowsMmx(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
                      int rows, int dstStride, int startStride, int endStride, int maskStride,
                      int time);

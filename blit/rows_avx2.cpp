@@ -12,9 +12,7 @@ namespace {
 struct Avx2Ops {
   using V = __m256i;
   static constexpr int kBytes = 32;
-  static V Load(const BYTE* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  }
+  static V Load(const BYTE* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(BYTE* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
   static V Zero() { return _mm256_setzero_si256(); }
   static V Set16(short v) { return _mm256_set1_epi16(v); }
@@ -30,200 +28,315 @@ struct Avx2Ops {
   static V PackUs16(V a, V b) { return _mm256_packus_epi16(a, b); }
   static V Add8(V a, V b) { return _mm256_add_epi8(a, b); }
   static V AddSatU8(V a, V b) { return _mm256_adds_epu8(a, b); }
-  static V Or(V a, V b) { return _mm256_or_si256(a, b); }
   static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
-  static bool AllZero(V v) { return _mm256_testz_si256(v, v) != 0; }
+  // For the per-pixel loops below.
+  static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
+  static V MulHi16(V a, V b) { return _mm256_mulhi_epi16(a, b); }
+  static V Sign16(V a) { return _mm256_srai_epi16(a, 15); }
+  static V And(V a, V b) { return _mm256_and_si256(a, b); }
+  static V MaxU8(V a, V b) { return _mm256_max_epu8(a, b); }
+  static V MinU8(V a, V b) { return _mm256_min_epu8(a, b); }
+  static V Eq8(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
+  // Bit w set where 32-bit word w is all ones.
+  static unsigned AllOnesWords(V v) {
+    return static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, _mm256_set1_epi32(-1)))));
+  }
+  // 16 bytes at low, then 16 bytes at high.
+  static V Join(const BYTE* low, const BYTE* high) {
+    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high),
+                               reinterpret_cast<const __m128i*>(low));
+  }
 };
 
-// ---- The plain mask loops ---------------------------------------------------
-// They weigh each pixel by the first byte of its mask pixel, so the weights
-// are spread over the pixel's three bytes with byte shuffles, 16 pixels (48
-// bytes, three 16-byte registers) a step, and the arithmetic runs on 16 words
-// of a 32-byte register. Each shuffle reads mask bytes up to the first byte
-// of a pixel of the step, never past it.
+// The same operations on 16-byte registers (VEX-encoded SSE).
+struct XmmOps {
+  using V = __m128i;
+  static V Load(const BYTE* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  static void Store(BYTE* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  static V Zero() { return _mm_setzero_si128(); }
+  static V Set16(short v) { return _mm_set1_epi16(v); }
+  static V Set8(char v) { return _mm_set1_epi8(v); }
+  static V UnpackLo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
+  static V UnpackHi8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
+  static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+  static V Mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
+  static V Srl8(V a) { return _mm_srli_epi16(a, 8); }
+  static V Max16(V a, V b) { return _mm_max_epi16(a, b); }
+  static V Min16(V a, V b) { return _mm_min_epi16(a, b); }
+  static V PackUs16(V a, V b) { return _mm_packus_epi16(a, b); }
+  static V Select(V mask, V a, V b) { return _mm_blendv_epi8(b, a, mask); }
+  static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
+  static V MulHi16(V a, V b) { return _mm_mulhi_epi16(a, b); }
+  static V Sign16(V a) { return _mm_srai_epi16(a, 15); }
+  static V And(V a, V b) { return _mm_and_si128(a, b); }
+  static V MaxU8(V a, V b) { return _mm_max_epu8(a, b); }
+  static V MinU8(V a, V b) { return _mm_min_epu8(a, b); }
+  static V Eq8(V a, V b) { return _mm_cmpeq_epi8(a, b); }
+};
 
-// For register k of a step: where its 16 mask bytes are loaded from (relative
-// to the step's first mask byte) and which byte each of its bytes takes.
+// ---- The per-pixel loops ----------------------------------------------------
+// The plain mask transitions and the key masks weigh or test each pixel by
+// the first byte of its mask pixel, and the colour keys by its three bytes,
+// so those bytes are spread over the pixel's bytes with byte shuffles. A step
+// is 16 pixels (48 bytes): its first 32 bytes in a 32-byte register, its last
+// 16 in a 16-byte one, with the arithmetic written once for both (PixelMath)
+// on words unpacked within each 16-byte lane. Each shuffle reads mask bytes
+// up to the first byte of a pixel of the step, never past it.
+
+// For bytes 16k .. 16k + 15 of a step: where their 16 mask bytes are loaded
+// from (relative to the step's first mask byte) and which byte each takes.
 struct Spread {
   int load;
   alignas(16) signed char pick[16];
 };
-constexpr Spread kSpread3[3] = {
-    {0, {0, 0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15}},
-    {15, {0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15}},
-    {30, {0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15, 15}}};
+constexpr Spread kSpread3[3] = {{0, {0, 0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15}},
+                                {15, {0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15}},
+                                {30, {0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15, 15}}};
 constexpr Spread kSpread1[3] = {
     {0, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5}},
     {0, {5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10}},
     {0, {10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15}}};
 
-inline __m128i Load16(const BYTE* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+inline const BYTE* Bytes(const signed char* p) { return reinterpret_cast<const BYTE*>(p); }
+
+// The mask bytes of bytes 32j .. 32j + 31 of a run of 32 pixels (its 16-byte
+// lanes take the patterns of register 0, 1, 2, 0, 1, 2 of a 16-pixel step),
+// and of the last 16 bytes of a 16-pixel step, spread to the bytes of their
+// pixels.
+inline __m256i SpreadWide(const BYTE* mask, int maskStep, int j) {
+  const Spread* s = maskStep == 1 ? kSpread1 : kSpread3;
+  const int low = 2 * j, high = 2 * j + 1;
+  return _mm256_shuffle_epi8(Avx2Ops::Join(mask + s[low % 3].load + low / 3 * 16 * maskStep,
+                                           mask + s[high % 3].load + high / 3 * 16 * maskStep),
+                             Avx2Ops::Join(Bytes(s[low % 3].pick), Bytes(s[high % 3].pick)));
+}
+inline __m128i SpreadLast(const BYTE* mask, int maskStep) {
+  const Spread& s = maskStep == 1 ? kSpread1[2] : kSpread3[2];
+  return _mm_shuffle_epi8(XmmOps::Load(mask + s.load), XmmOps::Load(Bytes(s.pick)));
 }
 
-// The mask bytes of register k of a step, spread to the bytes of their pixels.
-inline __m128i PixelBytes(const BYTE* mask, int maskStep, int k) {
-  const Spread& s = maskStep == 1 ? kSpread1[k] : kSpread3[k];
-  return _mm_shuffle_epi8(Load16(mask + s.load), Load16(reinterpret_cast<const BYTE*>(s.pick)));
+template <class O>
+struct PixelMath {
+  using V = typename O::V;
+
+  // Each byte's words, low and high half of every 16-byte lane.
+  template <class Half>
+  static V ByWords(V a, V b, V c, Half half) {
+    const V z = O::Zero();
+    return O::PackUs16(half(O::UnpackLo8(a, z), O::UnpackLo8(b, z), O::UnpackLo8(c, z)),
+                       half(O::UnpackHi8(a, z), O::UnpackHi8(b, z), O::UnpackHi8(c, z)));
+  }
+
+  // d + floor((s - d) * m * level / 65536), with W = m * level below 65536:
+  // the signed high product of s - d and W reads W from 32768 up as
+  // W - 65536, which adding s - d there puts right.
+  static V MaskAlpha(V d, V s, V m, V levels) {
+    return ByWords(d, s, m, [levels](V dw, V sw, V mw) {
+      const V w = O::Mul16(mw, levels), diff = O::Sub16(sw, dw);
+      return O::Add16(dw, O::Add16(O::MulHi16(diff, w), O::And(O::Sign16(w), diff)));
+    });
+  }
+
+  // a + ((b - a) * w >> 8) kept to its low 8 bits: MixByte.
+  static V MixWords(V a, V b, V w) {
+    return O::And(O::Add16(a, O::Srl8(O::Mul16(O::Sub16(b, a), w))), O::Set16(0xFF));
+  }
+
+  static V Mix(V d, V s, V levels) {
+    return ByWords(d, s, d, [levels](V dw, V sw, V) { return MixWords(dw, sw, levels); });
+  }
+
+  // MixByte(a, b, clamp(time - m, 0, 256)) with the time held to -1..511.
+  static V MaskTime(V a, V b, V m, V times) {
+    return ByWords(a, b, m, [times](V aw, V bw, V mw) {
+      const V w = O::Min16(O::Max16(O::Sub16(times, mw), O::Zero()), O::Set16(256));
+      return MixWords(aw, bw, w);
+    });
+  }
+
+  // The destination byte where the mask byte lies outside low..high, else
+  // the source byte copied at level 256 or mixed by the level.
+  static V MaskKey(V d, V s, V m, V lows, V highs, V levels, bool copy) {
+    const V shown = O::And(O::Eq8(O::MaxU8(m, lows), m), O::Eq8(O::MinU8(m, highs), m));
+    return O::Select(shown, copy ? s : Mix(d, s, levels), d);
+  }
+};
+
+using Wide = PixelMath<Avx2Ops>;
+using Narrow = PixelMath<XmmOps>;
+
+// The steps at pixel x of a row: 32 pixels as three 32-byte registers, or
+// 16 as one and a 16-byte register; `wide` and `narrow` get the byte offset
+// in the row and the spread mask bytes.
+template <class WideFn>
+inline void Step32(const BYTE* mask, int maskStep, int x, WideFn wide) {
+  const BYTE* m = mask + maskStep * x;
+  for (int j = 0; j < 3; ++j) wide(3 * x + 32 * j, SpreadWide(m, maskStep, j));
+}
+template <class WideFn, class NarrowFn>
+inline void Step16(const BYTE* mask, int maskStep, int x, WideFn wide, NarrowFn narrow) {
+  const BYTE* m = mask + maskStep * x;
+  wide(3 * x, SpreadWide(m, maskStep, 0));
+  narrow(3 * x + 32, SpreadLast(m, maskStep));
 }
 
-// The mask weight of each byte of register k, as 16 words.
-inline __m256i PixelWeights(const BYTE* mask, int maskStep, int k) {
-  return _mm256_cvtepu8_epi16(PixelBytes(mask, maskStep, k));
-}
-
-// The low bytes of 16 words, in order.
-inline __m128i LowBytes(__m256i words) {
-  const __m256i low = _mm256_and_si256(words, _mm256_set1_epi16(0xFF));
-  return _mm_packus_epi16(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1));
-}
-
-// d + floor((s - d) * m * level / 65536): with W = m * level (below 65536),
-// (s - d) * W is s * W - d * W, whose high 16 bits are the difference of the
-// high halves less the borrow of the low ones.
-void MaskAlphaPlainAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
-                        int dstStride, int srcStride, int maskStride, int maskStep, int level) {
+[[gnu::noinline]] void MaskAlphaPlainAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                          int rows, int dstStride, int srcStride, int maskStride,
+                                          int maskStep, int level) {
   const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
-  const __m256i sign = _mm256_set1_epi16(static_cast<short>(0x8000));
-  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride, mask += maskStride) {
-    if (!RowsApart(dst, src, 48) || !MaskApart(dst, mask, width, maskStep)) {
-      MaskAlphaRowsPlain(dst, src, mask, width, 1, 0, 0, 0, maskStep, level);
-      continue;
-    }
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-      BYTE* d = dst + 3 * x;
-      const BYTE* s = src + 3 * x;
-      const BYTE* m = mask + maskStep * x;
-      for (int k = 0; k < 3; ++k) {
-        const __m256i w = _mm256_mullo_epi16(PixelWeights(m, maskStep, k), levels);
-        const __m256i dw = _mm256_cvtepu8_epi16(Load16(d + 16 * k));
-        const __m256i sw = _mm256_cvtepu8_epi16(Load16(s + 16 * k));
-        const __m256i sLow = _mm256_mullo_epi16(sw, w), dLow = _mm256_mullo_epi16(dw, w);
-        const __m256i borrow = _mm256_cmpgt_epi16(_mm256_xor_si256(dLow, sign),
-                                                  _mm256_xor_si256(sLow, sign));
-        const __m256i high = _mm256_add_epi16(
-            _mm256_sub_epi16(_mm256_mulhi_epu16(sw, w), _mm256_mulhi_epu16(dw, w)), borrow);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * k),
-                         LowBytes(_mm256_add_epi16(dw, high)));
-      }
-    }
-    MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, 1, 0, 0, 0,
-                       maskStep, level);
-  }
+  const __m128i levels16 = _mm_set1_epi16(static_cast<short>(level));
+  auto wide = [&](int at, __m256i m) {
+    Avx2Ops::Store(dst + at,
+                   Wide::MaskAlpha(Avx2Ops::Load(dst + at), Avx2Ops::Load(src + at), m, levels));
+  };
+  auto narrow = [&](int at, __m128i m) {
+    XmmOps::Store(dst + at,
+                  Narrow::MaskAlpha(XmmOps::Load(dst + at), XmmOps::Load(src + at), m, levels16));
+  };
+  PixelSteps(
+      width, rows, [&] { return RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep); },
+      [&](int x) { Step32(mask, maskStep, x, wide); },
+      [&](int x) { Step16(mask, maskStep, x, wide, narrow); },
+      [&](int x, int n) {
+        MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
+                           srcStride, maskStride, maskStep, level);
+      },
+      [&] { dst += dstStride, src += srcStride, mask += maskStride; });
 }
 
-// MixByte(a, b, clamp(time - m, 0, 256)): weight 0 is the start byte, 256 the
-// end byte. Times are first held to -1..511, where every weight is settled.
-void MaskTimePlainAvx2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
-                       int rows, int dstStride, int startStride, int endStride, int maskStride,
-                       int maskStep, int time) {
-  const int held = time < -1 ? -1 : time > 511 ? 511 : time;
-  const __m256i times = _mm256_set1_epi16(static_cast<short>(held));
-  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256);
-  for (int row = 0; row < rows; ++row, dst += dstStride, start += startStride, end += endStride,
-           mask += maskStride) {
-    if (!RowsApart(dst, start, 48) || !RowsApart(dst, end, 48) ||
-        !MaskApart(dst, mask, width, maskStep)) {
-      MaskTimeRowsPlain(dst, start, end, mask, width, 1, 0, 0, 0, 0, maskStep, time);
-      continue;
-    }
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-      for (int k = 0; k < 3; ++k) {
-        const int at = 3 * x + 16 * k;
-        const __m256i w = _mm256_min_epi16(
-            _mm256_max_epi16(_mm256_sub_epi16(times, PixelWeights(mask + maskStep * x, maskStep, k)),
-                             zero),
-            full);
-        const __m256i a = _mm256_cvtepu8_epi16(Load16(start + at));
-        const __m256i b = _mm256_cvtepu8_epi16(Load16(end + at));
-        const __m256i step = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b, a), w), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), LowBytes(_mm256_add_epi16(a, step)));
-      }
-    }
-    MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x, width - x, 1,
-                      0, 0, 0, 0, maskStep, time);
-  }
+[[gnu::noinline]] void MaskTimePlainAvx2(BYTE* dst, const BYTE* start, const BYTE* end,
+                                         const BYTE* mask, int width, int rows, int dstStride,
+                                         int startStride, int endStride, int maskStride,
+                                         int maskStep, int time) {
+  const short held = static_cast<short>(time < -1 ? -1 : time > 511 ? 511 : time);
+  const __m256i times = _mm256_set1_epi16(held);
+  const __m128i times16 = _mm_set1_epi16(held);
+  auto wide = [&](int at, __m256i m) {
+    Avx2Ops::Store(dst + at,
+                   Wide::MaskTime(Avx2Ops::Load(start + at), Avx2Ops::Load(end + at), m, times));
+  };
+  auto narrow = [&](int at, __m128i m) {
+    XmmOps::Store(dst + at,
+                  Narrow::MaskTime(XmmOps::Load(start + at), XmmOps::Load(end + at), m, times16));
+  };
+  PixelSteps(
+      width, rows,
+      [&] {
+        return RowsApart(dst, start, 48) && RowsApart(dst, end, 48) &&
+               MaskApart(dst, mask, width, maskStep);
+      },
+      [&](int x) { Step32(mask, maskStep, x, wide); },
+      [&](int x) { Step16(mask, maskStep, x, wide, narrow); },
+      [&](int x, int n) {
+        MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x, width - x,
+                          n, dstStride, startStride, endStride, maskStride, maskStep, time);
+      },
+      [&] { dst += dstStride, start += startStride, end += endStride, mask += maskStride; });
 }
 
-// d + ((s - d) * level >> 8) on 16 bytes, for every level.
-inline __m128i MixBytes(__m128i d, __m128i s, __m256i level) {
-  const __m256i dw = _mm256_cvtepu8_epi16(d), sw = _mm256_cvtepu8_epi16(s);
-  return LowBytes(
-      _mm256_add_epi16(dw, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sw, dw), level), 8)));
-}
-
-void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows, int dstStride,
-                 int srcStride, int maskStride, int maskStep, int low, int high, int level) {
-  const __m128i lows = _mm_set1_epi8(static_cast<char>(low));
-  const __m128i highs = _mm_set1_epi8(static_cast<char>(high));
+[[gnu::noinline]] void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                   int rows, int dstStride, int srcStride, int maskStride,
+                                   int maskStep, int low, int high, int level) {
+  const __m256i lows = _mm256_set1_epi8(static_cast<char>(low));
+  const __m256i highs = _mm256_set1_epi8(static_cast<char>(high));
   const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
-  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride, mask += maskStride) {
-    if (!RowsApart(dst, src, 48) || !MaskApart(dst, mask, width, maskStep)) {
-      MaskKeyRowsPlain(dst, src, mask, width, 1, 0, 0, 0, maskStep, low, high, level);
-      continue;
-    }
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-      for (int k = 0; k < 3; ++k) {
-        BYTE* d = dst + 3 * x + 16 * k;
-        const __m128i m = PixelBytes(mask + maskStep * x, maskStep, k);
-        const __m128i shown = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(m, lows), m),
-                                            _mm_cmpeq_epi8(_mm_min_epu8(m, highs), m));
-        const __m128i before = Load16(d), s = Load16(src + 3 * x + 16 * k);
-        const __m128i after = level >= 256 ? s : MixBytes(before, s, levels);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_blendv_epi8(before, after, shown));
-      }
-    }
-    MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, 1, 0, 0, 0,
-                     maskStep, low, high, level);
-  }
+  const __m128i lows16 = _mm256_castsi256_si128(lows), highs16 = _mm256_castsi256_si128(highs),
+                levels16 = _mm256_castsi256_si128(levels);
+  const bool copy = level >= 256;
+  auto wide = [&](int at, __m256i m) {
+    Avx2Ops::Store(dst + at, Wide::MaskKey(Avx2Ops::Load(dst + at), Avx2Ops::Load(src + at), m,
+                                           lows, highs, levels, copy));
+  };
+  auto narrow = [&](int at, __m128i m) {
+    XmmOps::Store(dst + at, Narrow::MaskKey(XmmOps::Load(dst + at), XmmOps::Load(src + at), m,
+                                            lows16, highs16, levels16, copy));
+  };
+  PixelSteps(
+      width, rows, [&] { return RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep); },
+      [&](int x) { Step32(mask, maskStep, x, wide); },
+      [&](int x) { Step16(mask, maskStep, x, wide, narrow); },
+      [&](int x, int n) {
+        MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
+                         srcStride, maskStride, maskStep, low, high, level);
+      },
+      [&] { dst += dstStride, src += srcStride, mask += maskStride; });
 }
 
 // A pixel is black when its three bytes are 0: each byte's zero test is
 // and-ed with those of the next two bytes (shifted in from the following
-// register), which leaves the pixel's answer at its first byte, and that is
-// spread to the pixel's bytes as a mask byte would be. All in registers.
-void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride,
-                  int alpha) {
-  const __m256i alphas = _mm256_set1_epi16(static_cast<short>(alpha));
+// lane), which leaves the pixel's answer at its first byte, and that is
+// spread to the pixel's bytes as a mask byte would be. All in registers, for
+// the three 16-byte lanes of 16 pixels, whose answers need no byte beyond.
+inline void BlackPixels(const BYTE* s, __m128i skip[3]) {
   const __m128i zero = _mm_setzero_si128();
-  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
-    if (!RowsApart(dst, src, 48)) {
-      ColorKeyRowsPlain(dst, src, width, 1, 0, 0, alpha);
-      continue;
-    }
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-      const BYTE* s = src + 3 * x;
-      const __m128i v[3] = {Load16(s), Load16(s + 16), Load16(s + 32)};
-      const __m128i z[4] = {_mm_cmpeq_epi8(v[0], zero), _mm_cmpeq_epi8(v[1], zero),
-                            _mm_cmpeq_epi8(v[2], zero), zero};
-      __m128i black[3];
-      for (int k = 0; k < 3; ++k)
-        black[k] = _mm_and_si128(_mm_and_si128(z[k], _mm_alignr_epi8(z[k + 1], z[k], 1)),
-                                 _mm_alignr_epi8(z[k + 1], z[k], 2));
-      // The windows the spread reads: bytes 0, 15 and 30 of the step onward.
-      const __m128i window[3] = {black[0], _mm_alignr_epi8(black[1], black[0], 15),
-                                 _mm_alignr_epi8(black[2], black[1], 14)};
-      for (int k = 0; k < 3; ++k) {
-        BYTE* d = dst + 3 * x + 16 * k;
-        const __m128i skip =
-            _mm_shuffle_epi8(window[k], Load16(reinterpret_cast<const BYTE*>(kSpread3[k].pick)));
-        const __m128i before = Load16(d);
-        const __m128i after = alpha == 256 ? v[k] : MixBytes(before, v[k], alphas);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_blendv_epi8(after, before, skip));
-      }
-    }
-    ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, 1, 0, 0, alpha);
-  }
+  const __m128i z[4] = {_mm_cmpeq_epi8(XmmOps::Load(s), zero),
+                        _mm_cmpeq_epi8(XmmOps::Load(s + 16), zero),
+                        _mm_cmpeq_epi8(XmmOps::Load(s + 32), zero), zero};
+  __m128i black[3];
+  for (int k = 0; k < 3; ++k)
+    black[k] = _mm_and_si128(_mm_and_si128(z[k], _mm_alignr_epi8(z[k + 1], z[k], 1)),
+                             _mm_alignr_epi8(z[k + 1], z[k], 2));
+  // The windows the spread reads: bytes 0, 15 and 30 onward.
+  const __m128i window[3] = {black[0], _mm_alignr_epi8(black[1], black[0], 15),
+                             _mm_alignr_epi8(black[2], black[1], 14)};
+  for (int k = 0; k < 3; ++k)
+    skip[k] = _mm_shuffle_epi8(window[k], XmmOps::Load(Bytes(kSpread3[k].pick)));
+}
+
+[[gnu::noinline]] void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
+                                    int srcStride, int alpha) {
+  const __m256i alphas = _mm256_set1_epi16(static_cast<short>(alpha));
+  const __m128i alphas16 = _mm256_castsi256_si128(alphas);
+  const bool copy = alpha == 256;
+  auto wide = [&](BYTE* d, const BYTE* s, __m128i skipLow, __m128i skipHigh) {
+    const __m256i before = Avx2Ops::Load(d), v = Avx2Ops::Load(s);
+    const __m256i after = copy ? v : Wide::Mix(before, v, alphas);
+    Avx2Ops::Store(d, Avx2Ops::Select(_mm256_set_m128i(skipHigh, skipLow), before, after));
+  };
+  // A 32-pixel step reads the source bytes of its second half before it
+  // writes the first.
+  PixelSteps(
+      width, rows, [&] { return RowsApart(dst, src, 96); },
+      [&](int x) {
+        BYTE* d = dst + 3 * x;
+        const BYTE* s = src + 3 * x;
+        __m128i first[3], second[3];
+        BlackPixels(s, first);
+        wide(d, s, first[0], first[1]);
+        BlackPixels(s + 48, second);
+        wide(d + 32, s + 32, first[2], second[0]);
+        wide(d + 64, s + 64, second[1], second[2]);
+      },
+      [&](int x) {
+        BYTE* d = dst + 3 * x;
+        const BYTE* s = src + 3 * x;
+        __m128i skip[3];
+        BlackPixels(s, skip);
+        wide(d, s, skip[0], skip[1]);
+        const __m128i before = XmmOps::Load(d + 32), v = XmmOps::Load(s + 32);
+        const __m128i after = copy ? v : Narrow::Mix(before, v, alphas16);
+        XmmOps::Store(d + 32, XmmOps::Select(skip[2], before, after));
+      },
+      [&](int x, int n) {
+        ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, n, dstStride, srcStride, alpha);
+      },
+      [&] { dst += dstStride, src += srcStride; });
+}
+
+// The scaling loop is the SSE2 table's.
+constexpr RowLoops Avx2Table() {
+  RowLoops t = VectorRows<Avx2Ops>::Table();
+  t.maskAlphaPlainPath = &PixelEntry<&MaskAlphaRowsPlain, &MaskAlphaPlainAvx2, 3>;
+  t.maskTimePlainPath = &PixelEntry<&MaskTimeRowsPlain, &MaskTimePlainAvx2, 4>;
+  t.maskKeyRows = &PixelEntry<&MaskKeyRowsPlain, &MaskKeyAvx2, 3>;
+  t.colorKeyRows = &PixelEntry<&ColorKeyRowsPlain, &ColorKeyAvx2, 2>;
+  t.reviseHsb = &ReviseRowsAvx2;
+  return t;
 }
 
 }  // namespace
 
-const RowLoops kAvx2Loops =
-    VectorRows<Avx2Ops>::Table("avx2", {&MaskAlphaPlainAvx2, &MaskTimePlainAvx2, &MaskKeyAvx2,
-                                        &ColorKeyAvx2, &ReviseRowsAvx2});
+const RowLoops kAvx2Loops = Avx2Table();
 
 }  // namespace qx

@@ -7,6 +7,13 @@
 namespace qx {
 namespace {
 
+// Per-pixel rows of 16-pixel steps, two for each 32 pixels.
+template <class Apart, class Step, class Rest, class Next>
+inline void PixelSteps16(int width, int rows, Apart apart, Step step, Rest rest, Next next) {
+  PixelSteps(
+      width, rows, apart, [&](int x) { step(x), step(x + 16); }, step, rest, next);
+}
+
 struct Sse2Ops {
   using V = __m128i;
   static constexpr int kBytes = 16;
@@ -26,13 +33,14 @@ struct Sse2Ops {
   static V PackUs16(V a, V b) { return _mm_packus_epi16(a, b); }
   static V Add8(V a, V b) { return _mm_add_epi8(a, b); }
   static V AddSatU8(V a, V b) { return _mm_adds_epu8(a, b); }
-  static V Or(V a, V b) { return _mm_or_si128(a, b); }
+  // Bit w set where 32-bit word w is all ones.
+  static unsigned AllOnesWords(V v) {
+    return static_cast<unsigned>(
+        _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, _mm_set1_epi32(-1)))));
+  }
   // Bytes of a where the mask is set, else bytes of b.
   static V Select(V mask, V a, V b) {
     return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-  }
-  static bool AllZero(V v) {
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF;
   }
 };
 
@@ -42,13 +50,15 @@ struct Sse2Ops {
 // (SSE2 has no byte shuffle); a pixel that starts in one register and ends in
 // the next carries over. 8-bit masks (one byte a pixel) take the scalar rows.
 
-inline __m128i Load16(const BYTE* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i Load16(const BYTE* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 inline void Store16(BYTE* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // Pixel starts of the step in its three registers: bytes 0, 3, .. 15; 18, ..
 // 30; 33, .. 45.
 inline __m128i Starts(int k) {
-  return k == 0 ? _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1)
+  return k == 0   ? _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1)
          : k == 1 ? _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0)
                   : _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0);
 }
@@ -85,43 +95,45 @@ inline __m128i LowBytes(__m128i low, __m128i high) {
 inline __m128i MaskMix8(__m128i d, __m128i s, __m128i w) {
   const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
   const __m128i sLow = _mm_mullo_epi16(s, w), dLow = _mm_mullo_epi16(d, w);
-  const __m128i borrow =
-      _mm_cmpgt_epi16(_mm_xor_si128(dLow, sign), _mm_xor_si128(sLow, sign));
+  const __m128i borrow = _mm_cmpgt_epi16(_mm_xor_si128(dLow, sign), _mm_xor_si128(sLow, sign));
   const __m128i high =
       _mm_add_epi16(_mm_sub_epi16(_mm_mulhi_epu16(s, w), _mm_mulhi_epu16(d, w)), borrow);
   return _mm_add_epi16(d, high);
 }
 
-void MaskAlphaPlainSse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
-                        int dstStride, int srcStride, int maskStride, int maskStep, int level) {
+[[gnu::noinline]] void MaskAlphaPlainSse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                          int rows, int dstStride, int srcStride, int maskStride,
+                                          int maskStep, int level) {
   const __m128i levels = _mm_set1_epi16(static_cast<short>(level)), zero = _mm_setzero_si128();
-  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride, mask += maskStride) {
-    if (maskStep != 3 || !RowsApart(dst, src, 48) || !MaskApart(dst, mask, width, maskStep)) {
-      MaskAlphaRowsPlain(dst, src, mask, width, 1, 0, 0, 0, maskStep, level);
-      continue;
-    }
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-      __m128i m[3];
-      MaskStepBytes(mask + 3 * x, m);
-      for (int k = 0; k < 3; ++k) {
-        BYTE* d = dst + 3 * x + 16 * k;
-        const __m128i dv = Load16(d), sv = Load16(src + 3 * x + 16 * k);
-        const __m128i low = MaskMix8(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero),
-                                     _mm_mullo_epi16(_mm_unpacklo_epi8(m[k], zero), levels));
-        const __m128i high = MaskMix8(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero),
-                                      _mm_mullo_epi16(_mm_unpackhi_epi8(m[k], zero), levels));
-        Store16(d, LowBytes(low, high));
-      }
-    }
-    MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + 3 * x, width - x, 1, 0, 0, 0, maskStep,
-                       level);
-  }
+  PixelSteps16(
+      width, rows,
+      [&] {
+        return maskStep == 3 && RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep);
+      },
+      [&](int x) {
+        __m128i m[3];
+        MaskStepBytes(mask + 3 * x, m);
+        for (int k = 0; k < 3; ++k) {
+          BYTE* d = dst + 3 * x + 16 * k;
+          const __m128i dv = Load16(d), sv = Load16(src + 3 * x + 16 * k);
+          const __m128i low = MaskMix8(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero),
+                                       _mm_mullo_epi16(_mm_unpacklo_epi8(m[k], zero), levels));
+          const __m128i high = MaskMix8(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero),
+                                        _mm_mullo_epi16(_mm_unpackhi_epi8(m[k], zero), levels));
+          Store16(d, LowBytes(low, high));
+        }
+      },
+      [&](int x, int n) {
+        MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
+                           srcStride, maskStride, maskStep, level);
+      },
+      [&] { dst += dstStride, src += srcStride, mask += maskStride; });
 }
 
-void MaskTimePlainSse2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
-                       int rows, int dstStride, int startStride, int endStride, int maskStride,
-                       int maskStep, int time) {
+[[gnu::noinline]] void MaskTimePlainSse2(BYTE* dst, const BYTE* start, const BYTE* end,
+                                         const BYTE* mask, int width, int rows, int dstStride,
+                                         int startStride, int endStride, int maskStride,
+                                         int maskStep, int time) {
   const int held = time < -1 ? -1 : time > 511 ? 511 : time;
   const __m128i times = _mm_set1_epi16(static_cast<short>(held));
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
@@ -129,59 +141,61 @@ void MaskTimePlainSse2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE
     const __m128i w = _mm_min_epi16(_mm_max_epi16(_mm_sub_epi16(times, m), zero), full);
     return _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), w), 8));
   };
-  for (int row = 0; row < rows; ++row, dst += dstStride, start += startStride, end += endStride,
-           mask += maskStride) {
-    if (maskStep != 3 || !RowsApart(dst, start, 48) || !RowsApart(dst, end, 48) ||
-        !MaskApart(dst, mask, width, maskStep)) {
-      MaskTimeRowsPlain(dst, start, end, mask, width, 1, 0, 0, 0, 0, maskStep, time);
-      continue;
-    }
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-      __m128i m[3];
-      MaskStepBytes(mask + 3 * x, m);
-      for (int k = 0; k < 3; ++k) {
-        const int at = 3 * x + 16 * k;
-        const __m128i a = Load16(start + at), b = Load16(end + at);
-        const __m128i low = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
-                                _mm_unpacklo_epi8(m[k], zero));
-        const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
-                                 _mm_unpackhi_epi8(m[k], zero));
-        Store16(dst + at, LowBytes(low, high));
-      }
-    }
-    MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + 3 * x, width - x, 1, 0, 0, 0,
-                      0, maskStep, time);
-  }
+  PixelSteps16(
+      width, rows,
+      [&] {
+        return maskStep == 3 && RowsApart(dst, start, 48) && RowsApart(dst, end, 48) &&
+               MaskApart(dst, mask, width, maskStep);
+      },
+      [&](int x) {
+        __m128i m[3];
+        MaskStepBytes(mask + 3 * x, m);
+        for (int k = 0; k < 3; ++k) {
+          const int at = 3 * x + 16 * k;
+          const __m128i a = Load16(start + at), b = Load16(end + at);
+          const __m128i low = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                  _mm_unpacklo_epi8(m[k], zero));
+          const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                   _mm_unpackhi_epi8(m[k], zero));
+          Store16(dst + at, LowBytes(low, high));
+        }
+      },
+      [&](int x, int n) {
+        MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x, width - x,
+                          n, dstStride, startStride, endStride, maskStride, maskStep, time);
+      },
+      [&] { dst += dstStride, start += startStride, end += endStride, mask += maskStride; });
 }
 
-void MaskKeySse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows, int dstStride,
-                 int srcStride, int maskStride, int maskStep, int low, int high, int level) {
+[[gnu::noinline]] void MaskKeySse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                   int rows, int dstStride, int srcStride, int maskStride,
+                                   int maskStep, int low, int high, int level) {
   const __m128i lows = _mm_set1_epi8(static_cast<char>(low));
   const __m128i highs = _mm_set1_epi8(static_cast<char>(high));
   const __m128i levels = _mm_set1_epi16(static_cast<short>(level));
-  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride, mask += maskStride) {
-    if (maskStep != 3 || !RowsApart(dst, src, 48) || !MaskApart(dst, mask, width, maskStep)) {
-      MaskKeyRowsPlain(dst, src, mask, width, 1, 0, 0, 0, maskStep, low, high, level);
-      continue;
-    }
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-      __m128i m[3];
-      MaskStepBytes(mask + 3 * x, m);
-      for (int k = 0; k < 3; ++k) {
-        BYTE* d = dst + 3 * x + 16 * k;
-        const __m128i shown = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(m[k], lows), m[k]),
-                                            _mm_cmpeq_epi8(_mm_min_epu8(m[k], highs), m[k]));
-        const __m128i before = Load16(d), s = Load16(src + 3 * x + 16 * k);
-        const __m128i after =
-            level >= 256 ? s : VectorRows<Sse2Ops>::Mix(before, s, levels, levels);
-        Store16(d, Sse2Ops::Select(shown, after, before));
-      }
-    }
-    MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + 3 * x, width - x, 1, 0, 0, 0, maskStep, low,
-                     high, level);
-  }
+  PixelSteps16(
+      width, rows,
+      [&] {
+        return maskStep == 3 && RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep);
+      },
+      [&](int x) {
+        __m128i m[3];
+        MaskStepBytes(mask + 3 * x, m);
+        for (int k = 0; k < 3; ++k) {
+          BYTE* d = dst + 3 * x + 16 * k;
+          const __m128i shown = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(m[k], lows), m[k]),
+                                              _mm_cmpeq_epi8(_mm_min_epu8(m[k], highs), m[k]));
+          const __m128i before = Load16(d), s = Load16(src + 3 * x + 16 * k);
+          const __m128i after =
+              level >= 256 ? s : VectorRows<Sse2Ops>::Mix(before, s, levels, levels);
+          Store16(d, Sse2Ops::Select(shown, after, before));
+        }
+      },
+      [&](int x, int n) {
+        MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
+                         srcStride, maskStride, maskStep, low, high, level);
+      },
+      [&] { dst += dstStride, src += srcStride, mask += maskStride; });
 }
 
 // bytes a[n..15] then b[0..n-1].
@@ -190,40 +204,48 @@ inline __m128i Across(__m128i a, __m128i b) {
   return _mm_or_si128(_mm_srli_si128(a, N), _mm_slli_si128(b, 16 - N));
 }
 
-void ColorKeySse2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride,
-                  int alpha) {
+[[gnu::noinline]] void ColorKeySse2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
+                                    int srcStride, int alpha) {
   const __m128i alphas = _mm_set1_epi16(static_cast<short>(alpha)), zero = _mm_setzero_si128();
-  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
-    if (!RowsApart(dst, src, 48)) {
-      ColorKeyRowsPlain(dst, src, width, 1, 0, 0, alpha);
-      continue;
-    }
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-      const BYTE* s = src + 3 * x;
-      const __m128i v[3] = {Load16(s), Load16(s + 16), Load16(s + 32)};
-      const __m128i z[4] = {_mm_cmpeq_epi8(v[0], zero), _mm_cmpeq_epi8(v[1], zero),
-                            _mm_cmpeq_epi8(v[2], zero), zero};
-      __m128i black[3], skip[3];
-      for (int k = 0; k < 3; ++k)
-        black[k] = _mm_and_si128(_mm_and_si128(z[k], Across<1>(z[k], z[k + 1])),
-                                 Across<2>(z[k], z[k + 1]));
-      Spread(black, skip);
-      for (int k = 0; k < 3; ++k) {
-        BYTE* d = dst + 3 * x + 16 * k;
-        const __m128i before = Load16(d);
-        const __m128i after =
-            alpha == 256 ? v[k] : VectorRows<Sse2Ops>::Mix(before, v[k], alphas, alphas);
-        Store16(d, Sse2Ops::Select(skip[k], before, after));
-      }
-    }
-    ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, 1, 0, 0, alpha);
-  }
+  PixelSteps16(
+      width, rows, [&] { return RowsApart(dst, src, 48); },
+      [&](int x) {
+        const BYTE* s = src + 3 * x;
+        const __m128i v[3] = {Load16(s), Load16(s + 16), Load16(s + 32)};
+        const __m128i z[4] = {_mm_cmpeq_epi8(v[0], zero), _mm_cmpeq_epi8(v[1], zero),
+                              _mm_cmpeq_epi8(v[2], zero), zero};
+        __m128i black[3], skip[3];
+        for (int k = 0; k < 3; ++k)
+          black[k] = _mm_and_si128(_mm_and_si128(z[k], Across<1>(z[k], z[k + 1])),
+                                   Across<2>(z[k], z[k + 1]));
+        Spread(black, skip);
+        for (int k = 0; k < 3; ++k) {
+          BYTE* d = dst + 3 * x + 16 * k;
+          const __m128i before = Load16(d);
+          const __m128i after =
+              alpha == 256 ? v[k] : VectorRows<Sse2Ops>::Mix(before, v[k], alphas, alphas);
+          Store16(d, Sse2Ops::Select(skip[k], before, after));
+        }
+      },
+      [&](int x, int n) {
+        ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, n, dstStride, srcStride, alpha);
+      },
+      [&] { dst += dstStride, src += srcStride; });
+}
+
+constexpr RowLoops Sse2Table() {
+  RowLoops t = VectorRows<Sse2Ops>::Table();
+  t.maskAlphaPlainPath = &PixelEntry<&MaskAlphaRowsPlain, &MaskAlphaPlainSse2, 3>;
+  t.maskTimePlainPath = &PixelEntry<&MaskTimeRowsPlain, &MaskTimePlainSse2, 4>;
+  t.maskKeyRows = &PixelEntry<&MaskKeyRowsPlain, &MaskKeySse2, 3>;
+  t.colorKeyRows = &PixelEntry<&ColorKeyRowsPlain, &ColorKeySse2, 2>;
+  t.bilinearRows = &BilinearRowsTabled;
+  t.reviseHsb = &ReviseRowsSse2;
+  return t;
 }
 
 }  // namespace
 
-const RowLoops kSse2Loops = VectorRows<Sse2Ops>::Table(
-    "sse2", {&MaskAlphaPlainSse2, &MaskTimePlainSse2, &MaskKeySse2, &ColorKeySse2});
+const RowLoops kSse2Loops = Sse2Table();
 
 }  // namespace qx

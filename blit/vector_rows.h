@@ -10,10 +10,14 @@
 // the stream gives the bytes of both paths. A row whose destination lies just
 // after a source in the same memory goes to the loop of its path (RowsApart).
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 
-#include "blit/blend_loops.h"
+#include <tuple>
+
+#include "blit/mix_byte.h"
 #include "blit/row_loops.h"
+#include "blit/row_tables.h"
 
 namespace qx {
 namespace {
@@ -28,6 +32,46 @@ inline bool MaskApart(const BYTE* dst, const BYTE* mask, int width, int maskStep
          d + 3 * static_cast<uintptr_t>(width) <= m;
 }
 
+// The skeleton of the per-pixel loops (the plain mask transitions, the key
+// masks and the colour keys of rows_sse2.cpp and rows_avx2.cpp): a row that
+// `apart()` allows takes `big(x)` for each 32 pixels from pixel x, `step(x)`
+// for 16 more where they remain, and then `rest(x, 1)`, the scalar loop of
+// its path for one row from pixel x, for the last 0 to 15 pixels; any other
+// row goes to `rest(0, 1)` whole. A call of rows under 16 pixels goes to
+// `rest(0, rows)` at once. `next()` moves every surface to its next row.
+template <class Apart, class Big, class Step, class Rest, class Next>
+inline void PixelSteps(int width, int rows, Apart apart, Big big, Step step, Rest rest, Next next) {
+  if (width < 16) return rest(0, rows);
+  for (int row = 0; row < rows; ++row, next()) {
+    int x = 0;
+    if (apart()) {
+      for (; x + 32 <= width; x += 32) big(x);
+      if (x + 16 <= width) step(x), x += 16;
+    }
+    rest(x, 1);
+  }
+}
+
+// The entry of a per-pixel loop: a call of rows under 16 pixels goes to the
+// scalar loop `Scalar` as a tail call, before `Steps` sets up any vector
+// register or aligned frame; argument kWidthAt is the width.
+template <auto Scalar, auto Steps, size_t kWidthAt, class... A>
+void PixelEntry(A... a) {
+  if (std::get<kWidthAt>(std::tie(a...)) < 16) return Scalar(a...);
+  Steps(a...);
+}
+
+// The byte masks that copy whole groups of 4 pixels: entry i of a block of 4
+// groups (48 bytes) has the 12 bytes of group g set where bit g of i is.
+struct GroupCopyTable {
+  alignas(64) BYTE bytes[16][48];
+  constexpr GroupCopyTable() : bytes{} {
+    for (int i = 0; i < 16; ++i)
+      for (int b = 0; b < 48; ++b) bytes[i][b] = (i >> (b / 12)) & 1 ? 0xFF : 0;
+  }
+};
+constexpr GroupCopyTable kGroupCopy;
+
 template <class Ops>
 struct VectorRows {
   using V = typename Ops::V;
@@ -37,204 +81,243 @@ struct VectorRows {
   // 16-byte lane, wHigh the high 8.
   static V Mix(V a, V b, V wLow, V wHigh) {
     const V zero = Ops::Zero();
-    const V low = Ops::Srl8(
-        Ops::Mul16(Ops::Sub16(Ops::UnpackLo8(b, zero), Ops::UnpackLo8(a, zero)), wLow));
-    const V high = Ops::Srl8(
-        Ops::Mul16(Ops::Sub16(Ops::UnpackHi8(b, zero), Ops::UnpackHi8(a, zero)), wHigh));
+    const V low =
+        Ops::Srl8(Ops::Mul16(Ops::Sub16(Ops::UnpackLo8(b, zero), Ops::UnpackLo8(a, zero)), wLow));
+    const V high =
+        Ops::Srl8(Ops::Mul16(Ops::Sub16(Ops::UnpackHi8(b, zero), Ops::UnpackHi8(a, zero)), wHigh));
     return Ops::Add8(a, Ops::PackUs16(low, high));
   }
 
-  static void Copy(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
-                   int srcStride) {
+  // One row of n >= kBytes bytes, a register a step: window(i) gives bytes
+  // i .. i + kBytes - 1 of the result from the row's inputs. The last window
+  // is taken at n - kBytes, worked out before the row is written and stored
+  // after it, so no row has a scalar tail; the bytes written twice get the
+  // same value both times because every window reads inputs the row has not
+  // yet written. That holds when each source is the destination itself or
+  // does not lie 1 to n - 1 bytes before it (RowsApart with span n).
+  template <class Window>
+  static void Stream(BYTE* dst, int n, Window window) {
+    const V last = window(n - kBytes);
+    for (int i = 0; i < n - kBytes; i += kBytes) Ops::Store(dst + i, window(i));
+    Ops::Store(dst + n - kBytes, last);
+  }
+
+  // Copies, blends, fills, offsets and timed masks give each byte from the
+  // bytes at its own position alone, so they are streams. A call of rows
+  // shorter than a register, and the rare rows a source overlaps from just
+  // before, take the loop of their path. Each entry hands such a call on
+  // before any vector register is set up (a tail call, no aligned frame):
+  // the vector body (...Long) is kept out of line.
+  static void Copy(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride) {
+    if (3 * width < kBytes) return CopyRowsMmx(dst, src, width, rows, dstStride, srcStride);
+    CopyLong(dst, src, width, rows, dstStride, srcStride);
+  }
+  [[gnu::noinline]] static void CopyLong(BYTE* dst, const BYTE* src, int width, int rows,
+                                         int dstStride, int srcStride) {
+    const int n = 3 * width;
     for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
-      if (!RowsApart(dst, src, kBytes)) {
+      if (!RowsApart(dst, src, n)) {
         CopyRowsMmx(dst, src, width, 1, 0, 0);
         continue;
       }
-      const int n = 3 * width;
-      int i = 0;
-      for (; i + kBytes <= n; i += kBytes) Ops::Store(dst + i, Ops::Load(src + i));
-      for (; i + 4 <= n; i += 4) {
-        uint32_t v;
-        __builtin_memcpy(&v, src + i, 4);
-        __builtin_memcpy(dst + i, &v, 4);
-      }
-      for (; i < n; ++i) dst[i] = src[i];
+      Stream(dst, n, [src](int i) { return Ops::Load(src + i); });
     }
   }
 
   template <BlendRowsFn Fallback>
   static void Blend(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
                     int dstStride, int firstStride, int secondStride, int alpha) {
+    if (3 * width < kBytes)
+      return Fallback(dst, first, second, width, rows, dstStride, firstStride, secondStride, alpha);
+    BlendLong<Fallback>(dst, first, second, width, rows, dstStride, firstStride, secondStride,
+                        alpha);
+  }
+  template <BlendRowsFn Fallback>
+  [[gnu::noinline]] static void BlendLong(BYTE* dst, const BYTE* first, const BYTE* second,
+                                          int width, int rows, int dstStride, int firstStride,
+                                          int secondStride, int alpha) {
+    const int n = 3 * width;
     const V w = Ops::Set16(static_cast<short>(alpha));
     for (int row = 0; row < rows;
          ++row, dst += dstStride, first += firstStride, second += secondStride) {
-      if (!RowsApart(dst, first, kBytes) || !RowsApart(dst, second, kBytes)) {
+      if (!RowsApart(dst, first, n) || !RowsApart(dst, second, n)) {
         Fallback(dst, first, second, width, 1, 0, 0, 0, alpha);
         continue;
       }
-      const int n = 3 * width;
-      int i = 0;
-      for (; i + kBytes <= n; i += kBytes)
-        Ops::Store(dst + i, Mix(Ops::Load(first + i), Ops::Load(second + i), w, w));
-      for (; i < n; ++i) dst[i] = MixByte(first[i], second[i], alpha);
+      Stream(dst, n, [=](int i) { return Mix(Ops::Load(first + i), Ops::Load(second + i), w, w); });
     }
   }
 
-  // Three registers of the colour's bytes cover 3 x kBytes bytes of a row.
+  // The colour's bytes from a row's start: three registers cover 3 x kBytes
+  // bytes, and the last window of a row starts at phase (n - kBytes) % 3.
+  template <FillRowsFn Fallback>
   static void Fill(BYTE* dst, int width, int rows, int stride, int alpha, COLORREF colour) {
-    const BYTE bgr[3] = {static_cast<BYTE>(colour >> 16), static_cast<BYTE>(colour >> 8),
-                         static_cast<BYTE>(colour)};
+    if (3 * width < kBytes) return Fallback(dst, width, rows, stride, alpha, colour);
+    FillLong(dst, width, rows, stride, alpha, colour);
+  }
+  [[gnu::noinline]] static void FillLong(BYTE* dst, int width, int rows, int stride, int alpha,
+                                         COLORREF colour) {
+    const int n = 3 * width;
     BYTE pattern[3 * kBytes];
-    for (int i = 0; i < 3 * kBytes; ++i) pattern[i] = bgr[i % 3];
-    const V c0 = Ops::Load(pattern), c1 = Ops::Load(pattern + kBytes),
-            c2 = Ops::Load(pattern + 2 * kBytes);
+    for (int i = 0; i < 3 * kBytes; i += 3) {
+      pattern[i] = static_cast<BYTE>(colour >> 16);
+      pattern[i + 1] = static_cast<BYTE>(colour >> 8);
+      pattern[i + 2] = static_cast<BYTE>(colour);
+    }
+    const V c[3] = {Ops::Load(pattern), Ops::Load(pattern + kBytes),
+                    Ops::Load(pattern + 2 * kBytes)};
+    const V cLast = Ops::Load(pattern + (n - kBytes) % 3);
     const V w = Ops::Set16(static_cast<short>(alpha));
     for (int row = 0; row < rows; ++row, dst += stride) {
-      const int n = 3 * width;
+      const V last = Mix(Ops::Load(dst + n - kBytes), cLast, w, w);
       int i = 0;
-      for (; i + 3 * kBytes <= n; i += 3 * kBytes) {
-        BYTE* d = dst + i;
-        Ops::Store(d, Mix(Ops::Load(d), c0, w, w));
-        Ops::Store(d + kBytes, Mix(Ops::Load(d + kBytes), c1, w, w));
-        Ops::Store(d + 2 * kBytes, Mix(Ops::Load(d + 2 * kBytes), c2, w, w));
-      }
-      for (; i < n; ++i) dst[i] = MixByte(dst[i], bgr[i % 3], alpha);
+      for (; i + 3 * kBytes <= n - kBytes; i += 3 * kBytes)
+        for (int k = 0; k < 3; ++k) {
+          BYTE* d = dst + i + k * kBytes;
+          Ops::Store(d, Mix(Ops::Load(d), c[k], w, w));
+        }
+      for (int k = 0; i < n - kBytes; i += kBytes, ++k)
+        Ops::Store(dst + i, Mix(Ops::Load(dst + i), c[k], w, w));
+      Ops::Store(dst + n - kBytes, last);
     }
   }
 
   static void Add(BYTE* row, int bytesPerRow, int rows, int stride, unsigned value) {
+    if (bytesPerRow < kBytes) return AddRowsPlain(row, bytesPerRow, rows, stride, value);
+    AddLong(row, bytesPerRow, rows, stride, value);
+  }
+  [[gnu::noinline]] static void AddLong(BYTE* row, int bytesPerRow, int rows, int stride,
+                                        unsigned value) {
     const V v = Ops::Set8(static_cast<char>(value));
-    for (int r = 0; r < rows; ++r, row += stride) {
-      int i = 0;
-      for (; i + kBytes <= bytesPerRow; i += kBytes)
-        Ops::Store(row + i, Ops::AddSatU8(Ops::Load(row + i), v));
-      for (; i < bytesPerRow; ++i) {
-        const unsigned sum = row[i] + value;
-        row[i] = static_cast<BYTE>(sum > 255 ? 255 : sum);
-      }
-    }
+    for (int r = 0; r < rows; ++r, row += stride)
+      Stream(row, bytesPerRow, [=](int i) { return Ops::AddSatU8(Ops::Load(row + i), v); });
   }
 
   // The weight of each byte: clamp(time - mask byte, 0, 255) with the
   // subtraction saturated to 16 bits, as the MMX loop takes it.
-  static void MaskTime(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask,
-                       int width, int rows, int dstStride, int startStride, int endStride,
-                       int maskStride, int time) {
+  static void MaskTime(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
+                       int rows, int dstStride, int startStride, int endStride, int maskStride,
+                       int time) {
+    if (3 * width < kBytes)
+      return MaskTimeRowsMmx(dst, start, end, mask, width, rows, dstStride, startStride, endStride,
+                             maskStride, time);
+    MaskTimeLong(dst, start, end, mask, width, rows, dstStride, startStride, endStride, maskStride,
+                 time);
+  }
+  [[gnu::noinline]] static void MaskTimeLong(BYTE* dst, const BYTE* start, const BYTE* end,
+                                             const BYTE* mask, int width, int rows, int dstStride,
+                                             int startStride, int endStride, int maskStride,
+                                             int time) {
+    const int n = 3 * width;
     const int t = time < -32768 ? -32768 : time;
     const V times = Ops::Set16(static_cast<short>(t));
     const V zero = Ops::Zero(), top = Ops::Set16(255);
-    for (int row = 0; row < rows; ++row, dst += dstStride, start += startStride,
-             end += endStride, mask += maskStride) {
-      if (!RowsApart(dst, start, kBytes) || !RowsApart(dst, end, kBytes) ||
-          !RowsApart(dst, mask, kBytes)) {
+    for (int row = 0; row < rows;
+         ++row, dst += dstStride, start += startStride, end += endStride, mask += maskStride) {
+      if (!RowsApart(dst, start, n) || !RowsApart(dst, end, n) || !RowsApart(dst, mask, n)) {
         MaskTimeRowsMmx(dst, start, end, mask, width, 1, 0, 0, 0, 0, time);
         continue;
       }
-      const int n = 3 * width;
-      int i = 0;
-      for (; i + kBytes <= n; i += kBytes) {
+      Stream(dst, n, [=](int i) {
         const V m = Ops::Load(mask + i);
-        const V wLow = Ops::Min16(Ops::Max16(Ops::SubSat16(times, Ops::UnpackLo8(m, zero)), zero), top);
-        const V wHigh = Ops::Min16(Ops::Max16(Ops::SubSat16(times, Ops::UnpackHi8(m, zero)), zero), top);
-        Ops::Store(dst + i, Mix(Ops::Load(start + i), Ops::Load(end + i), wLow, wHigh));
-      }
-      for (; i < n; ++i) {
-        const int k = t - mask[i];
-        dst[i] = MixByte(start[i], end[i], k < 0 ? 0 : k > 255 ? 255 : k);
-      }
+        const V wLow =
+            Ops::Min16(Ops::Max16(Ops::SubSat16(times, Ops::UnpackLo8(m, zero)), zero), top);
+        const V wHigh =
+            Ops::Min16(Ops::Max16(Ops::SubSat16(times, Ops::UnpackHi8(m, zero)), zero), top);
+        return Mix(Ops::Load(start + i), Ops::Load(end + i), wLow, wHigh);
+      });
     }
   }
 
-  // Groups of 4 pixels (12 bytes, counted from the row's start) whose mask is
-  // all 255 copy the source at levels 255 and 256 (Full); every other byte
-  // mixes by its mask byte, scaled to m * level >> 8 below those levels. A
-  // register run of 3 x kBytes bytes holds whole groups.
+  // Register k of a run of 3 x kBytes bytes from the blocks of kGroupCopy
+  // that cover it, 48 bytes each.
+  static V GroupCopyMask(const BYTE* const* blocks, int k) {
+    if constexpr (kBytes == 16) {
+      return Ops::Load(blocks[0] + 16 * k);
+    } else {
+      return k == 0   ? Ops::Load(blocks[0])
+             : k == 1 ? Ops::Join(blocks[0] + 32, blocks[1])
+                      : Ops::Load(blocks[1] + 16);
+    }
+  }
+
+  // Every byte mixes by its mask byte, scaled to m * level >> 8 below levels
+  // 255 and 256: a stream. At those levels (Full) a group of 4 pixels (12
+  // bytes, counted from the row's start) whose mask is all 255 copies the
+  // source; a register run of 3 x kBytes bytes holds whole groups, and the
+  // row's last groups go to the MMX loop, which keeps the same groups.
   template <bool Full>
-  static void MaskAlpha(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
-                        int dstStride, int srcStride, int maskStride, int level) {
+  [[gnu::noinline]] static void MaskAlpha(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                          int rows, int dstStride, int srcStride, int maskStride,
+                                          int level) {
     constexpr int kRun = 3 * kBytes, kGroups = kRun / 12;
+    const int n = 3 * width;
     const V levels = Ops::Set16(static_cast<short>(level));
     const V zero = Ops::Zero();
     auto weight = [levels](V words) { return Full ? words : Ops::Srl8(Ops::Mul16(words, levels)); };
-    auto byteWeight = [level](int m) { return Full ? m : (m * level) >> 8; };
-    for (int row = 0; row < rows;
-         ++row, dst += dstStride, src += srcStride, mask += maskStride) {
-      if (!RowsApart(dst, src, kRun) || !RowsApart(dst, mask, kRun)) {
+    auto mix = [=](BYTE* d, const BYTE* s, V m) {
+      return Mix(Ops::Load(d), Ops::Load(s), weight(Ops::UnpackLo8(m, zero)),
+                 weight(Ops::UnpackHi8(m, zero)));
+    };
+    for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride, mask += maskStride) {
+      if (!RowsApart(dst, src, n) || !RowsApart(dst, mask, n)) {
         MaskAlphaRowsMmx(dst, src, mask, width, 1, 0, 0, 0, level);
         continue;
       }
-      const int n = 3 * width;
+      if (!Full) {
+        Stream(dst, n, [=](int i) { return mix(dst + i, src + i, Ops::Load(mask + i)); });
+        continue;
+      }
       int i = 0;
       for (; i + kRun <= n; i += kRun) {
         const V m[3] = {Ops::Load(mask + i), Ops::Load(mask + i + kBytes),
                         Ops::Load(mask + i + 2 * kBytes)};
-        if (Ops::AllZero(Ops::Or(Ops::Or(m[0], m[1]), m[2]))) continue;
-        V copy[3] = {zero, zero, zero};
-        if (Full) {
-          uint32_t flags[kRun / 4];
-          for (int g = 0; g < kGroups; ++g) {
-            uint32_t w[3];
-            __builtin_memcpy(w, mask + i + 12 * g, 12);
-            const uint32_t all = (w[0] & w[1] & w[2]) == ~uint32_t{0} ? ~uint32_t{0} : 0;
-            flags[3 * g] = flags[3 * g + 1] = flags[3 * g + 2] = all;
-          }
-          for (int k = 0; k < 3; ++k)
-            copy[k] = Ops::Load(reinterpret_cast<const BYTE*>(flags) + k * kBytes);
+        // Words of the run that are all 255, then groups (3 words each) that
+        // are: bit 3g of `all`. Each block of 4 groups indexes kGroupCopy; no
+        // branch on the mask's values.
+        constexpr int kWords = kBytes / 4;
+        const unsigned words = Ops::AllOnesWords(m[0]) | Ops::AllOnesWords(m[1]) << kWords |
+                               Ops::AllOnesWords(m[2]) << 2 * kWords;
+        const unsigned all = words & words >> 1 & words >> 2;
+        const BYTE* blocks[kGroups / 4];
+        for (int b = 0; b < kGroups / 4; ++b) {
+          const unsigned x = all >> 12 * b;
+          blocks[b] = kGroupCopy.bytes[(x & 1) | (x >> 2 & 2) | (x >> 4 & 4) | (x >> 6 & 8)];
         }
         for (int k = 0; k < 3; ++k) {
           BYTE* d = dst + i + k * kBytes;
-          const V s = Ops::Load(src + i + k * kBytes);
-          const V mixed = Mix(Ops::Load(d), s, weight(Ops::UnpackLo8(m[k], zero)),
-                              weight(Ops::UnpackHi8(m[k], zero)));
-          Ops::Store(d, Full ? Ops::Select(copy[k], s, mixed) : mixed);
+          const BYTE* s = src + i + k * kBytes;
+          Ops::Store(d, Ops::Select(GroupCopyMask(blocks, k), Ops::Load(s), mix(d, s, m[k])));
         }
       }
-      for (; i + 12 <= n; i += 12) {
-        uint32_t w[3];
-        __builtin_memcpy(w, mask + i, 12);
-        if ((w[0] | w[1] | w[2]) == 0) continue;
-        const bool copy = Full && (w[0] & w[1] & w[2]) == ~uint32_t{0};
-        for (int k = i; k < i + 12; ++k)
-          dst[k] = copy ? src[k] : MixByte(dst[k], src[k], byteWeight(mask[k]));
-      }
-      for (; i < n; ++i) dst[i] = MixByte(dst[i], src[i], byteWeight(mask[i]));
+      if (i < n) MaskAlphaRowsMmx(dst + i, src + i, mask + i, (n - i) / 3, 1, 0, 0, 0, level);
     }
   }
 
   static void MaskAlphaRows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
                             int dstStride, int srcStride, int maskStride, int level) {
-    if (level == 256 || level == 255)
+    const bool full = level == 256 || level == 255;
+    if (3 * width < (full ? 3 * kBytes : kBytes))
+      return MaskAlphaRowsMmx(dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);
+    if (full)
       MaskAlpha<true>(dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);
     else
       MaskAlpha<false>(dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);
   }
 
-  // Loops a table has of its own beyond these; the others stay scalar.
-  struct Extra {
-    MaskAlphaPlainFn maskAlphaPlain = &MaskAlphaRowsPlain;
-    MaskTimePlainFn maskTimePlain = &MaskTimeRowsPlain;
-    MaskKeyRowsFn maskKeyRows = &MaskKeyRowsPlain;
-    ColorKeyRowsFn colorKeyRows = &ColorKeyRowsPlain;
-    ReviseHsbFn reviseHsb = &ReviseRowsSse2;
-  };
-
-  static constexpr RowLoops Table(const char* name, Extra extra) {
-    return RowLoops{name,
-                    &Copy,
-                    &Blend<&BlendRowsMmx>,
-                    &Blend<&BlendRowsPlain>,
-                    &Fill,
-                    &Fill,
-                    &Add,
-                    &MaskAlphaRows,
-                    extra.maskAlphaPlain,
-                    &MaskTime,
-                    extra.maskTimePlain,
-                    extra.maskKeyRows,
-                    extra.colorKeyRows,
-                    &BilinearRowsTabled,
-                    extra.reviseHsb};
+  // The loops written here, which every vector table brings; a table adds
+  // its own and leaves the rest to the table below it (row_tables.h).
+  static constexpr RowLoops Table() {
+    RowLoops t = {};
+    t.copyRows = &Copy;
+    t.blendMmxPath = &Blend<&BlendRowsMmx>;
+    t.blendPlainPath = &Blend<&BlendRowsPlain>;
+    t.fillMmxPath = &Fill<&FillRowsMmx>;
+    t.fillPlainPath = &Fill<&FillRowsPlain>;
+    t.addRows = &Add;
+    t.maskAlphaMmxPath = &MaskAlphaRows;
+    t.maskTimeMmxPath = &MaskTime;
+    return t;
   }
 };
 

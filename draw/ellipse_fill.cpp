@@ -210,7 +210,7 @@ extern "C" void QX_API ColorEllipse(DibSurface* dest, int x, int y, int width, i
                           static_cast<BYTE>(colour)};
   const uint32_t s = static_cast<uint32_t>(strength);
   const bool shared = masked && Overlap(d, m);
-  const qx::FillRowsFn fill = qx::rowLoops->fillPlain;
+  const qx::FillRowsFn fill = qx::rowLoops->fillPlainPath;
   // The fills are given weights of 0 to 256 only (FillAlpha holds its alpha
   // there); other strengths stay in the scalar loop, which wraps as always.
   const bool tableFill = strength >= 0 && strength <= 256;
@@ -261,7 +261,7 @@ extern "C" void QX_API ImageEllipse(DibSurface* dest, int x, int y, int width, i
   const Plane m = masked ? PlaneOf(mv, x, maskX, maskY, ry) : Plane{};
   const uint32_t s = static_cast<uint32_t>(strength);
   const bool shared = Overlap(d, src) || (masked && Overlap(d, m));
-  const qx::BlendRowsFn blend = qx::rowLoops->blendPlain;
+  const qx::BlendRowsFn blend = qx::rowLoops->blendPlainPath;
 
   auto row = [&](int64_t k, int64_t lo, int64_t hi) {
     int64_t od, os, om = 0;

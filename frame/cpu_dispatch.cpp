@@ -20,42 +20,59 @@ unsigned long long ReadXcr0() {
   return (static_cast<unsigned long long>(hi) << 32) | lo;
 }
 
-const struct {
-  const char* name;
-  RowTable table;
-} kNames[] = {{"mmx", RowTable::kMmx},
-              {"plain", RowTable::kMmx},
-              {"sse2", RowTable::kSse2},
-              {"avx2", RowTable::kAvx2}};
+bool Runs(const RowTableInfo& t, const CpuFeatures& cpu) { return t.runs(cpu); }
+
+RowTable BestFor(const CpuFeatures& cpu) {
+  RowTable best = RowTable::kMmx;
+  for (const RowTableInfo& t : RowTables())
+    if (Runs(t, cpu)) best = t.id;
+  return best;
+}
 
 }  // namespace
+
+#ifndef _WIN32
+// Every x86 operating system the native build runs on saves the vector
+// registers (x86-64 has SSE2 in its baseline).
+bool OsSavesXmm() { return true; }
+#endif
 
 CpuFeatures DetectCpu() {
   CpuFeatures f = {false, false, false};
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return f;
   f.mmx = (edx >> 23) & 1u;
-  f.sse2 = f.mmx && ((edx >> 26) & 1u);
+  if (!f.mmx || ((edx >> 26) & 1u) == 0 || !OsSavesXmm()) return f;
+  f.sse2 = true;
   const bool osxsave = (ecx >> 27) & 1u, avx = (ecx >> 28) & 1u;
-  if (!f.sse2 || !osxsave || !avx || (ReadXcr0() & 6u) != 6u) return f;
+  if (!osxsave || !avx || (ReadXcr0() & 6u) != 6u) return f;
   if (__get_cpuid_max(0, nullptr) < 7) return f;
   __cpuid_count(7, 0, eax, ebx, ecx, edx);
   f.avx2 = (ebx >> 5) & 1u;
   return f;
 }
 
-bool CpuRuns(RowTable table) {
-  const CpuFeatures f = DetectCpu();
-  switch (table) {
-    case RowTable::kSse2: return f.sse2;
-    case RowTable::kAvx2: return f.avx2;
-    default: return true;
-  }
-}
+bool CpuRuns(RowTable table) { return Runs(InfoOf(table), DetectCpu()); }
 
-RowTable BestRowTable() {
-  const CpuFeatures f = DetectCpu();
-  return f.avx2 ? RowTable::kAvx2 : f.sse2 ? RowTable::kSse2 : RowTable::kMmx;
+RowTable BestRowTable() { return BestFor(DetectCpu()); }
+
+RowTable PickRowTable(const char* wanted, const CpuFeatures& cpu, char* message, size_t size) {
+  if (size > 0) message[0] = '\0';
+  const RowTable best = BestFor(cpu);
+  if (wanted == nullptr || wanted[0] == '\0') return best;
+  char names[64] = "";
+  for (const RowTableInfo& t : RowTables()) {
+    if (strcmp(wanted, t.name) == 0) {
+      if (Runs(t, cpu)) return t.id;
+      snprintf(message, size, "QX_CPU=%s: this processor cannot run those loops; using %s\n",
+               wanted, InfoOf(best).name);
+      return best;
+    }
+    const size_t used = strlen(names);
+    snprintf(names + used, sizeof names - used, "%s%s", used == 0 ? "" : ", ", t.name);
+  }
+  snprintf(message, size, "QX_CPU=%s: not one of %s; using %s\n", wanted, names, InfoOf(best).name);
+  return best;
 }
 
 bool UseRowTable(RowTable table) {
@@ -68,23 +85,9 @@ bool UseRowTable(RowTable table) {
 RowTable CurrentRowTable() { return current; }
 
 void ChooseRowTable() {
-  RowTable table = BestRowTable();
-  const char* wanted = getenv("QX_CPU");
-  if (wanted != nullptr && wanted[0] != '\0') {
-    bool known = false;
-    for (const auto& n : kNames) {
-      if (strcmp(wanted, n.name) != 0) continue;
-      known = true;
-      if (CpuRuns(n.table))
-        table = n.table;
-      else
-        fprintf(stderr, "QX_CPU=%s: this processor cannot run those loops; using %s\n", wanted,
-                LoopsOf(table).name);
-    }
-    if (!known)
-      fprintf(stderr, "QX_CPU=%s: not one of mmx, plain, sse2, avx2; using %s\n", wanted,
-              LoopsOf(table).name);
-  }
+  char message[160];
+  const RowTable table = PickRowTable(getenv("QX_CPU"), DetectCpu(), message, sizeof message);
+  if (message[0] != '\0') fputs(message, stderr);
   UseRowTable(table);
 }
 

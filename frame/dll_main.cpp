@@ -3,7 +3,7 @@
 // the host through its own functions, so detach releases nothing.
 #include <windows.h>
 
-#include "frame/mmx_switch.h"
+#include "frame/process_attach.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) qx::OnProcessAttach();

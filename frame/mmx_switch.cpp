@@ -1,7 +1,5 @@
 #include "frame/mmx_switch.h"
 
-#include <cpuid.h>
-
 #include "frame/cpu_dispatch.h"
 #include "qx_utility.h"
 
@@ -10,18 +8,9 @@ namespace qx {
 int mmxPresent = 0;
 int mmxDisabled = 0;
 
-void OnProcessAttach() {
-  mmxPresent = IsMMX();
-  ChooseRowTable();
-}
-
 }  // namespace qx
 
-extern "C" int QX_API IsMMX(void) {
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  __cpuid(1, eax, ebx, ecx, edx);
-  return static_cast<int>((edx >> 23) & 1u);
-}
+extern "C" int QX_API IsMMX(void) { return qx::DetectCpu().mmx ? 1 : 0; }
 
 extern "C" int QX_API SetUsageMMX(int allow) {
   const int wasDisabled = qx::mmxDisabled;

@@ -10,8 +10,4 @@ extern int mmxDisabled;  // written by SetUsageMMX
 
 inline bool MmxPathAllowed() { return mmxPresent != 0 && mmxDisabled == 0; }
 
-// The work done when the library is attached to a process: the MMX flag and
-// the table of row loops (frame/cpu_dispatch.h).
-void OnProcessAttach();
-
 }  // namespace qx

@@ -10,9 +10,9 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j 4 --target qx_bench
-tables="mmx"
-grep -qw sse2 /proc/cpuinfo && tables="$tables sse2"
-grep -qw avx2 /proc/cpuinfo && tables="$tables avx2"
+# The tables this processor and system run, from the library's list.
+tables=$(build/bench/bench/qx_bench --tables | tr '\n' ' ')
+tables=${tables% }
 rm -f build/bench/bench-*.json
 files=()
 rounds=${QX_BENCH_ROUNDS:-3}
@@ -31,4 +31,4 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j 4 --target qx_timing
 echo
 echo "== qx_utility.dll under Wine (i686), megapixels per second, one run per table, $rounds rounds"
-tools/wine/run.sh build/win32 build/win32/qx_timing.exe
+QX_TABLES="$tables" tools/wine/run.sh build/win32 build/win32/qx_timing.exe

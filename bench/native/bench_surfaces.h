@@ -9,7 +9,10 @@
 #include <pixman.h>
 
 #include "blit/row_loops.h"
+#include "blit/row_tables.h"
+#include "frame/cpu_dispatch.h"
 #include "frame/mmx_switch.h"
+#include "frame/process_attach.h"
 #include "qx_utility.h"
 #include "tests/support/surface_fixture.h"
 
@@ -20,7 +23,7 @@ namespace qxbench {
 // the program once per table). The run's context names the table that was
 // made current, which tools/bench_table.py prints.
 inline const bool kAttached =
-    (qx::OnProcessAttach(), benchmark::AddCustomContext("row_table", qx::rowLoops->name), true);
+    (qx::OnProcessAttach(), benchmark::AddCustomContext("row_table", qx::InfoOf(qx::CurrentRowTable()).name), true);
 
 // The two sizes every blitter is measured at.
 #define QX_BENCH_SIZES ->Args({640, 480})->Args({1920, 1080})

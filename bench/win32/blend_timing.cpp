@@ -61,6 +61,23 @@ QX_TIMING(BlendTiming) {
   BothPaths(run, "MaskTimeAlphaBlt t=300", gdi, [&] {
     MaskTimeAlphaBlt(&s.dst, 0, 0, w, h, &s.a, 0, 0, &s.b, 0, 0, &s.mask, 0, 0, 300);
   });
+  // The same transitions on the masks they meet: a dissolve and a wipe.
+  DibSurface dissolve, wipe;
+  run.Surface(&dissolve, 24, 5);
+  qxtiming::DissolveMask(&dissolve, 5);
+  run.Surface(&wipe, 8, 6);
+  qxtiming::GradientMask(&wipe);
+  for (DibSurface* m : {&dissolve, &wipe}) {
+    const std::string kind = m == &dissolve ? " dissolve" : " wipe";
+    BothPaths(run, ("MaskAlphaBlt2 200" + kind).c_str(), gdi,
+              [&] { MaskAlphaBlt2(&s.dst, 0, 0, w, h, &s.a, 0, 0, m, 0, 0, 200); });
+    BothPaths(run, ("MaskAlphaBlt2 256" + kind).c_str(), gdi,
+              [&] { MaskAlphaBlt2(&s.dst, 0, 0, w, h, &s.a, 0, 0, m, 0, 0, 256); });
+    BothPaths(run, ("MaskTimeAlphaBlt t=300" + kind).c_str(), gdi,
+              [&] { MaskTimeAlphaBlt(&s.dst, 0, 0, w, h, &s.a, 0, 0, &s.b, 0, 0, m, 0, 0, 300); });
+  }
+  DeleteBitmapData(&dissolve);
+  DeleteBitmapData(&wipe);
   BothPaths(run, "MaskTimeAlphaBlt t=511", gdi, [&] {
     MaskTimeAlphaBlt(&s.dst, 0, 0, w, h, &s.a, 0, 0, &s.b, 0, 0, &s.mask, 0, 0, 511);
   });

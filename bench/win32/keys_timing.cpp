@@ -51,6 +51,13 @@ QX_TIMING(MaskKeyTiming) {
   run.Measure(
       "MaskKeyBlt", "plain", pixels,
       [&] { MaskKeyBlt(&dst, 0, 0, w, h, &src, 0, 0, &mask, 0, 0, 128); }, gdi);
+  DibSurface dissolve;
+  run.Surface(&dissolve, 24, 4);
+  qxtiming::DissolveMask(&dissolve, 4);
+  run.Measure(
+      "MaskKeyBlt dissolve", "plain", pixels,
+      [&] { MaskKeyBlt(&dst, 0, 0, w, h, &src, 0, 0, &dissolve, 0, 0, 128); }, gdi);
+  DeleteBitmapData(&dissolve);
   run.Measure(
       "MaskKeyBlt2 level 128", "plain", pixels,
       [&] { MaskKeyBlt2(&dst, 0, 0, w, h, &src, 0, 0, &mask, 0, 0, 128, 128); }, gdi);

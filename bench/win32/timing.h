@@ -38,6 +38,17 @@ class Run {
   Sizes size_;
 };
 
+// Masks as transitions have them. A dissolve: a 24-bit mask of short runs
+// (1 to 8 pixels) of 0, of 255, of one grey and of noise, at random. A wipe:
+// an 8-bit diagonal gradient.
+void DissolveMask(DibSurface* mask, unsigned seed);
+void GradientMask(DibSurface* mask);
+
+// Seconds on the performance counter, and the name of the table of row loops
+// this process runs ("best" when QX_CPU does not name one).
+double Seconds();
+const char* Table();
+
 using TimingFn = void (*)(const Run&);
 struct Registrar {
   Registrar(const char* name, TimingFn fn);

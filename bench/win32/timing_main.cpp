@@ -21,6 +21,8 @@ std::vector<Entry>& Entries() {
   return entries;
 }
 
+}  // namespace
+
 double Seconds() {
   static LARGE_INTEGER frequency = [] {
     LARGE_INTEGER f;
@@ -31,6 +33,8 @@ double Seconds() {
   QueryPerformanceCounter(&now);
   return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
+
+namespace {
 
 // Repeats the call until 0.2 s have passed and returns calls per second.
 double CallsPerSecond(const std::function<void()>& call) {
@@ -46,22 +50,32 @@ double CallsPerSecond(const std::function<void()>& call) {
   return static_cast<double>(n) / elapsed;
 }
 
-// The tables this processor can run, as the DLL decides it (CPUID, and XGETBV
-// for the YMM state, which the compiler's check includes).
-std::vector<const char*> Tables() {
-  std::vector<const char*> tables = {"mmx"};
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("sse2")) tables.push_back("sse2");
-  if (__builtin_cpu_supports("avx2")) tables.push_back("avx2");
-  return tables;
-}
+}  // namespace
 
-// The table of row loops this process runs: the DLL reads QX_CPU at attach
-// and runs the best table when the variable is unset (or names a table this
-// processor lacks, which RunEveryTable never passes).
+// The table of row loops this process runs: the DLL reads QX_CPU at attach.
 const char* Table() {
   const char* table = getenv("QX_CPU");
-  return table != nullptr ? table : Tables().back();
+  return table != nullptr ? table : "best";
+}
+
+namespace {
+
+// The tables to run, as tools/bench.sh names them from the library's list
+// (QX_TABLES, separated by spaces); none when it is not set.
+std::vector<std::string> Tables() {
+  std::vector<std::string> tables;
+  const char* list = getenv("QX_TABLES");
+  std::string name;
+  for (const char* p = list != nullptr ? list : "";; ++p) {
+    if (*p == ' ' || *p == '\0') {
+      if (!name.empty()) tables.push_back(name);
+      name.clear();
+      if (*p == '\0') break;
+    } else {
+      name += *p;
+    }
+  }
+  return tables;
 }
 
 // Rounds of every row: QX_BENCH_ROUNDS, at least 3.
@@ -78,21 +92,22 @@ double Median(std::vector<double> values) {
 }
 
 // Runs this program once more for each table, one after the other, with
-// QX_CPU naming it; the rows come out on the same console.
+// QX_CPU naming it; the rows come out on the same console. Without QX_TABLES
+// the rows run here, on the table the DLL chose.
 int RunEveryTable(int argc, char** argv) {
   std::string command = "\"" + std::string(argv[0]) + "\"";
   for (int i = 1; i < argc; ++i) command += " \"" + std::string(argv[i]) + "\"";
-  for (const char* table : Tables()) {
-    SetEnvironmentVariableA("QX_CPU", table);
+  for (const std::string& table : Tables()) {
+    SetEnvironmentVariableA("QX_CPU", table.c_str());
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
     fflush(stdout);
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-      fprintf(stderr, "could not start the %s run\n", table);
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+      fprintf(stderr, "could not start the %s run\n", table.c_str());
       return 1;
     }
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -123,6 +138,34 @@ void Run::Surface(DibSurface* s, int bitCount, unsigned seed) const {
   const size_t bytes = static_cast<size_t>(BytesPerLine(&s->info->bmiHeader)) * size_.height;
   for (size_t i = 0; i < bytes; ++i)
     s->pixels[i] = static_cast<BYTE>((v = v * 1103515245u + 12345u) >> 16);
+}
+
+void DissolveMask(DibSurface* mask, unsigned seed) {
+  const BITMAPINFOHEADER& h = mask->info->bmiHeader;
+  const int stride = BytesPerLine(&h);
+  unsigned v = seed;
+  auto next = [&v] { return (v = v * 1103515245u + 12345u) >> 16; };
+  for (int y = 0; y < h.biHeight; ++y) {
+    BYTE* row = mask->pixels + static_cast<size_t>(y) * stride;
+    for (int x = 0; x < h.biWidth;) {
+      const unsigned kind = next() % 4, grey = next() % 256;
+      for (int run = 1 + static_cast<int>(next() % 8); run > 0 && x < h.biWidth; --run, ++x)
+        for (int k = 0; k < 3; ++k)
+          row[3 * x + k] = static_cast<BYTE>(kind == 0   ? 0
+                                             : kind == 1 ? 255
+                                             : kind == 2 ? grey
+                                                         : next());
+    }
+  }
+}
+
+void GradientMask(DibSurface* mask) {
+  const BITMAPINFOHEADER& h = mask->info->bmiHeader;
+  const int stride = BytesPerLine(&h);
+  for (int y = 0; y < h.biHeight; ++y)
+    for (int x = 0; x < h.biWidth; ++x)
+      mask->pixels[static_cast<size_t>(y) * stride + x] =
+          static_cast<BYTE>((x + y) * 255 / (h.biWidth + h.biHeight));
 }
 
 double Run::MemcpyRate() const {
@@ -166,7 +209,7 @@ int main(int argc, char** argv) {
            qxtiming::Rounds());
     printf("%-6s %-30s %-11s %-6s %9s %7s %9s %8s %9s\n", "table", "operation", "size", "path",
            "Mpx/s", "spread", "memcpy", "xmemcpy", "xbaseline");
-    return qxtiming::RunEveryTable(argc, argv);
+    if (!qxtiming::Tables().empty()) return qxtiming::RunEveryTable(argc, argv);
   }
   HDC screen = GetDC(nullptr);
   const qxtiming::Sizes sizes[] = {{640, 480}, {1920, 1080}};

@@ -7,7 +7,7 @@
 #include "tests/support/crash_report.h"
 
 #ifndef QX_HOST_TEST
-#include "frame/mmx_switch.h"
+#include "frame/process_attach.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -192,7 +192,7 @@ TEST_F(ReviseHSBTest, LoweringByTableMatchesTheModelForEveryByteAndSum) {
       TestSurface s(EitherGuard(w, h, 24), 1);
       everyPair(s);
       ReviseHSB(s.get(), 0, 0, w, h, 0.0, -amount, 0.0, 0);
-      SCOPED_TRACE(testing::Message() << qx::LoopsOf(table).name << " amount " << amount);
+      SCOPED_TRACE(testing::Message() << qx::InfoOf(table).name << " amount " << amount);
       EXPECT_EQ(FirstDifference(s.Snapshot(), e.Snapshot()), -1);
     }
   }

@@ -94,58 +94,58 @@ std::vector<Operation> Operations() {
        [at](const RowLoops& l, uint8_t* b, const Case& c) {
          l.copyRows(at(b, c.dst), at(b, c.src[0]), c.width, c.rows, c.dst.stride, c.src[0].stride);
        }},
-      {"blendMmx", 3, false,
+      {"blendMmxPath", 3, false,
        [](std::mt19937& rng) { return PickWeight(rng, {1, 128, 254, -7, 300, 65536 + 128}, 0, 256); },
        [at](const RowLoops& l, uint8_t* b, const Case& c) {
-         l.blendMmx(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), c.width, c.rows, c.dst.stride,
+         l.blendMmxPath(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), c.width, c.rows, c.dst.stride,
                     c.src[0].stride, c.src[1].stride, c.weight);
        }},
-      {"blendPlain", 3, false,
+      {"blendPlainPath", 3, false,
        [](std::mt19937& rng) { return PickWeight(rng, {0, 255, 256, -7, 300, 65536 + 128}, 0, 256); },
        [at](const RowLoops& l, uint8_t* b, const Case& c) {
-         l.blendPlain(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), c.width, c.rows, c.dst.stride,
+         l.blendPlainPath(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), c.width, c.rows, c.dst.stride,
                       c.src[0].stride, c.src[1].stride, c.weight);
        }},
-      {"fillMmx", 1, false, [](std::mt19937& rng) { return PickWeight(rng, {0, 1, 255, 256}, 0, 256); },
+      {"fillMmxPath", 1, false, [](std::mt19937& rng) { return PickWeight(rng, {0, 1, 255, 256}, 0, 256); },
        [at](const RowLoops& l, uint8_t* b, const Case& c) {
-         l.fillMmx(at(b, c.dst), c.width, c.rows, c.dst.stride, c.weight, c.colour);
+         l.fillMmxPath(at(b, c.dst), c.width, c.rows, c.dst.stride, c.weight, c.colour);
        }},
-      {"fillPlain", 1, false, [](std::mt19937& rng) { return PickWeight(rng, {0, 1, 255, 256}, 0, 256); },
+      {"fillPlainPath", 1, false, [](std::mt19937& rng) { return PickWeight(rng, {0, 1, 255, 256}, 0, 256); },
        [at](const RowLoops& l, uint8_t* b, const Case& c) {
-         l.fillPlain(at(b, c.dst), c.width, c.rows, c.dst.stride, c.weight, c.colour);
+         l.fillPlainPath(at(b, c.dst), c.width, c.rows, c.dst.stride, c.weight, c.colour);
        }},
       {"addRows", 1, false, [](std::mt19937& rng) { return PickWeight(rng, {0, 1, 255}, 0, 255); },
        [at](const RowLoops& l, uint8_t* b, const Case& c) {
          l.addRows(at(b, c.dst), 3 * c.width, c.rows, c.dst.stride, static_cast<unsigned>(c.weight));
        }},
-      {"maskAlphaMmx", 3, true,
+      {"maskAlphaMmxPath", 3, true,
        [](std::mt19937& rng) { return PickWeight(rng, {1, 128, 254, 255, 256, 256}, 1, 256); },
        [at](const RowLoops& l, uint8_t* b, const Case& c) {
-         l.maskAlphaMmx(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), c.width, c.rows,
+         l.maskAlphaMmxPath(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), c.width, c.rows,
                         c.dst.stride, c.src[0].stride, c.src[1].stride, c.weight);
        }},
-      {"maskTimeMmx", 4, true,
+      {"maskTimeMmxPath", 4, true,
        [](std::mt19937& rng) {
          return PickWeight(rng, {-40000, -32768, -1, 0, 255, 256, 510}, -300, 510);
        },
        [at](const RowLoops& l, uint8_t* b, const Case& c) {
-         l.maskTimeMmx(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), at(b, c.src[2]), c.width,
+         l.maskTimeMmxPath(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), at(b, c.src[2]), c.width,
                        c.rows, c.dst.stride, c.src[0].stride, c.src[1].stride, c.src[2].stride,
                        c.weight);
        }},
-      {"maskAlphaPlain", 3, true,
+      {"maskAlphaPlainPath", 3, true,
        [](std::mt19937& rng) { return PickWeight(rng, {1, 128, 254, 255, 256, 256}, 1, 256); },
        [at](const RowLoops& l, uint8_t* b, const Case& c) {
-         l.maskAlphaPlain(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), c.width, c.rows,
+         l.maskAlphaPlainPath(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), c.width, c.rows,
                           c.dst.stride, c.src[0].stride, c.src[1].stride, c.maskStep, c.weight);
        }},
-      {"maskTimePlain", 4, true,
+      {"maskTimePlainPath", 4, true,
        [](std::mt19937& rng) {
          return PickWeight(rng, {INT32_MIN, -40000, -1, 0, 255, 256, 510, 511, 512, 100000, INT32_MAX},
                            -300, 800);
        },
        [at](const RowLoops& l, uint8_t* b, const Case& c) {
-         l.maskTimePlain(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), at(b, c.src[2]), c.width,
+         l.maskTimePlainPath(at(b, c.dst), at(b, c.src[0]), at(b, c.src[1]), at(b, c.src[2]), c.width,
                          c.rows, c.dst.stride, c.src[0].stride, c.src[1].stride, c.src[2].stride,
                          c.maskStep, c.weight);
        }},
@@ -214,9 +214,9 @@ TEST_P(RowLoopsDifferential, BlendsAgreeForEveryWeightAndBytePair) {
   for (int w = 0; w <= 256; ++w) weights.push_back(w);
   for (int w : {-1, -256, 257, 511, 65535, 65536 + 37, INT32_MIN, INT32_MAX}) weights.push_back(w);
   for (int w : weights) {
-    qx::kMmxLoops.blendPlain(reference.data(), first.data(), second.data(), width, 1, 0, 0, 0, w);
-    Loops().blendMmx(mmx.data(), first.data(), second.data(), width, 1, 0, 0, 0, w);
-    Loops().blendPlain(plain.data(), first.data(), second.data(), width, 1, 0, 0, 0, w);
+    qx::kMmxLoops.blendPlainPath(reference.data(), first.data(), second.data(), width, 1, 0, 0, 0, w);
+    Loops().blendMmxPath(mmx.data(), first.data(), second.data(), width, 1, 0, 0, 0, w);
+    Loops().blendPlainPath(plain.data(), first.data(), second.data(), width, 1, 0, 0, 0, w);
     ASSERT_EQ(mmx, reference) << "MMX path, weight " << w;
     ASSERT_EQ(plain, reference) << "plain path, weight " << w;
   }
@@ -232,9 +232,9 @@ TEST_P(RowLoopsDifferential, FillsAgreeForEveryWeight) {
     for (uint32_t c = 0; c < 256; c += 9) {
       const COLORREF colour = RGB(c, 255 - c, c * 7);
       reference = mmx = plain = start;
-      qx::kMmxLoops.fillPlain(reference.data(), width, 1, 0, alpha, colour);
-      Loops().fillMmx(mmx.data(), width, 1, 0, alpha, colour);
-      Loops().fillPlain(plain.data(), width, 1, 0, alpha, colour);
+      qx::kMmxLoops.fillPlainPath(reference.data(), width, 1, 0, alpha, colour);
+      Loops().fillMmxPath(mmx.data(), width, 1, 0, alpha, colour);
+      Loops().fillPlainPath(plain.data(), width, 1, 0, alpha, colour);
       ASSERT_EQ(mmx, reference) << "MMX path, alpha " << alpha << ", colour " << colour;
       ASSERT_EQ(plain, reference) << "plain path, alpha " << alpha << ", colour " << colour;
     }
@@ -275,6 +275,36 @@ TEST_P(RowLoopsDifferential, ScalingGivesTheBytesOfTheMmxTable) {
     qx::kMmxLoops.bilinearRows(expected.data(), dstStride, dw, dh, src.data(), srcStride, sw, sh);
     Loops().bilinearRows(got.data(), dstStride, dw, dh, src.data(), srcStride, sw, sh);
     ASSERT_EQ(got, expected) << "run " << run << ": " << sw << "x" << sh << " to " << dw << "x" << dh;
+  }
+}
+
+// At levels 255 and 256 the MMX mask loop copies a group of 4 pixels (from
+// the row's start) whose 12 mask bytes are all 255: masks of whole groups
+// that are 255, 0, random, or 255 but for one byte, on rows long enough for
+// several register runs and a last part, on the guarded edge of a block.
+TEST_P(RowLoopsDifferential, MaskGroupsOfAll255CopyAtFullLevels) {
+  std::mt19937 rng(91);
+  for (int run = 0; run < 400; ++run) {
+    const int width = 1 + static_cast<int>(rng() % 100), n = 3 * width;
+    const int level = rng() % 2 == 0 ? 255 : 256;
+    qxtest::GuardedBlock dst(static_cast<size_t>(n), true, false);
+    std::vector<uint8_t> src(n), mask(n);
+    for (int i = 0; i < n; ++i) {
+      dst.data()[i] = static_cast<uint8_t>(rng());
+      src[i] = static_cast<uint8_t>(rng());
+    }
+    for (int g = 0; g < n; g += 12) {
+      const unsigned kind = rng() % 4;
+      for (int i = g; i < std::min(n, g + 12); ++i)
+        mask[i] = kind == 0 || kind == 3 ? 255 : kind == 1 ? 0 : static_cast<uint8_t>(rng());
+      if (kind == 3) mask[g + static_cast<int>(rng() % std::min(12, n - g))] = rng() % 255;
+    }
+    std::vector<uint8_t> expected(dst.data(), dst.data() + n);
+    qx::kMmxLoops.maskAlphaMmxPath(expected.data(), src.data(), mask.data(), width, 1, 0, 0, 0,
+                                   level);
+    Loops().maskAlphaMmxPath(dst.data(), src.data(), mask.data(), width, 1, 0, 0, 0, level);
+    ASSERT_EQ(std::vector<uint8_t>(dst.data(), dst.data() + n), expected)
+        << "run " << run << ", width " << width << ", level " << level;
   }
 }
 

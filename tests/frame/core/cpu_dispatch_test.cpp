@@ -1,15 +1,19 @@
-// The choice of row-loop table at attach: QX_CPU names one, a name the
-// processor cannot run or does not know leaves the best table, and a table
-// the processor lacks is refused.
+// The list of row-loop tables and the choice among them: QX_CPU names a table
+// of the list, a name the processor and operating system cannot run or that
+// the list does not know leaves the best table that runs, and a table that
+// cannot run is refused.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 
-#include "blit/row_loops.h"
+#include "blit/row_tables.h"
 #include "frame/cpu_dispatch.h"
 
 namespace {
+
+using qx::RowTable;
 
 void SetCpu(const char* value) {
 #ifdef _WIN32
@@ -38,41 +42,108 @@ class CpuDispatch : public testing::Test {
  private:
   bool had_ = false;
   std::string saved_;
-  qx::RowTable table_ = qx::RowTable::kMmx;
+  RowTable table_ = RowTable::kMmx;
 };
 
-TEST_F(CpuDispatch, TheNamedTableOrTheBest) {
-  const qx::RowTable best = qx::BestRowTable();
+std::string Pick(const char* wanted, const qx::CpuFeatures& cpu, RowTable* table) {
+  char message[160];
+  *table = qx::PickRowTable(wanted, cpu, message, sizeof message);
+  return message;
+}
+
+// Processors and systems the choice must serve, this machine or not: an SSE2
+// or AVX2 processor under a system that does not save its registers reports
+// neither (DetectCpu folds the system's answer in).
+TEST(RowTableChoice, NamedTableOrTheBestThatRuns) {
+  const qx::CpuFeatures noVectors = {true, false, false}, sse2 = {true, true, false},
+                        avx2 = {true, true, true}, noMmx = {false, false, false};
   const struct {
-    const char* name;
-    qx::RowTable table;
-  } cases[] = {{"mmx", qx::RowTable::kMmx},
-               {"plain", qx::RowTable::kMmx},
-               {"sse2", qx::CpuRuns(qx::RowTable::kSse2) ? qx::RowTable::kSse2 : best},
-               {"avx2", qx::CpuRuns(qx::RowTable::kAvx2) ? qx::RowTable::kAvx2 : best},
-               {"avx512", best},
-               {"", best},
-               {nullptr, best}};
+    const char* wanted;
+    qx::CpuFeatures cpu;
+    RowTable table;
+    const char* message;
+  } cases[] = {
+      {nullptr, avx2, RowTable::kAvx2, ""},
+      {"", sse2, RowTable::kSse2, ""},
+      {nullptr, noVectors, RowTable::kMmx, ""},
+      {nullptr, noMmx, RowTable::kMmx, ""},
+      {"mmx", avx2, RowTable::kMmx, ""},
+      {"sse2", avx2, RowTable::kSse2, ""},
+      {"avx2", avx2, RowTable::kAvx2, ""},
+      {"sse2", noVectors, RowTable::kMmx,
+       "QX_CPU=sse2: this processor cannot run those loops; using mmx\n"},
+      {"avx2", sse2, RowTable::kSse2,
+       "QX_CPU=avx2: this processor cannot run those loops; using sse2\n"},
+      {"plain", avx2, RowTable::kAvx2, "QX_CPU=plain: not one of mmx, sse2, avx2; using avx2\n"},
+      {"SSE2", noVectors, RowTable::kMmx, "QX_CPU=SSE2: not one of mmx, sse2, avx2; using mmx\n"},
+  };
   for (const auto& c : cases) {
-    SetCpu(c.name);
-    qx::UseRowTable(qx::RowTable::kMmx);
-    qx::ChooseRowTable();
-    EXPECT_EQ(qx::CurrentRowTable(), c.table) << (c.name != nullptr ? c.name : "(unset)");
-    EXPECT_EQ(qx::rowLoops, &qx::LoopsOf(c.table));
+    RowTable table;
+    const std::string message = Pick(c.wanted, c.cpu, &table);
+    const char* label = c.wanted != nullptr ? c.wanted : "(unset)";
+    EXPECT_EQ(table, c.table) << label;
+    EXPECT_EQ(message, c.message) << label;
   }
 }
 
-TEST_F(CpuDispatch, ATableTheProcessorLacksIsRefused) {
+TEST_F(CpuDispatch, AttachTakesTheNamedTableOrTheBest) {
+  const RowTable best = qx::BestRowTable();
+  for (const char* name : {"mmx", "sse2", "avx2", "avx512", "", static_cast<const char*>(nullptr)}) {
+    const char* label = name != nullptr ? name : "(unset)";
+    RowTable expected = best;
+    for (const qx::RowTableInfo& t : qx::RowTables())
+      if (name != nullptr && strcmp(name, t.name) == 0 && qx::CpuRuns(t.id)) expected = t.id;
+    SetCpu(name);
+    qx::UseRowTable(RowTable::kMmx);
+    qx::ChooseRowTable();
+    EXPECT_EQ(qx::CurrentRowTable(), expected) << label;
+    EXPECT_EQ(qx::rowLoops, &qx::LoopsOf(expected)) << label;
+  }
+}
+
+TEST_F(CpuDispatch, ATableThatCannotRunIsRefused) {
   const qx::CpuFeatures f = qx::DetectCpu();
-  EXPECT_TRUE(qx::UseRowTable(qx::RowTable::kMmx));
-  EXPECT_EQ(qx::UseRowTable(qx::RowTable::kSse2), f.sse2);
-  EXPECT_EQ(qx::CurrentRowTable(), f.sse2 ? qx::RowTable::kSse2 : qx::RowTable::kMmx);
-  EXPECT_EQ(qx::UseRowTable(qx::RowTable::kAvx2), f.avx2);
+  EXPECT_TRUE(qx::UseRowTable(RowTable::kMmx));
+  EXPECT_EQ(qx::UseRowTable(RowTable::kSse2), f.sse2);
+  EXPECT_EQ(qx::CurrentRowTable(), f.sse2 ? RowTable::kSse2 : RowTable::kMmx);
+  EXPECT_EQ(qx::UseRowTable(RowTable::kAvx2), f.avx2);
   // AVX2 implies SSE2, and SSE2 implies MMX.
   EXPECT_TRUE(!f.avx2 || f.sse2);
   EXPECT_TRUE(!f.sse2 || f.mmx);
   if (!f.avx2) GTEST_LOG_(INFO) << "this processor cannot run the avx2 loops";
   if (!f.sse2) GTEST_LOG_(INFO) << "this processor cannot run the sse2 loops";
+}
+
+// Every table is complete once the tables below it fill what it leaves
+// empty, and an entry it leaves empty is the one of the table below.
+TEST(RowTableList, EveryEntryIsSetAndEmptyOnesComeFromBelow) {
+  constexpr size_t kEntry = sizeof(qx::CopyRowsFn);
+  auto entry = [](const qx::RowLoops& loops, size_t at) {
+    uintptr_t p = 0;
+    memcpy(&p, reinterpret_cast<const unsigned char*>(&loops) + at, kEntry);
+    return p;
+  };
+  const qx::RowLoops* below = nullptr;
+  std::string names;
+  for (const qx::RowTableInfo& t : qx::RowTables()) {
+    names += std::string(names.empty() ? "" : " ") + t.name;
+    EXPECT_EQ(&qx::InfoOf(t.id), &t);
+    const qx::RowLoops& filled = qx::LoopsOf(t.id);
+    for (size_t at = 0; at < sizeof filled; at += kEntry) {
+      EXPECT_NE(entry(filled, at), 0u) << t.name << " entry " << at / kEntry;
+      const uintptr_t own = entry(*t.own, at);
+      const uintptr_t expected = own != 0 ? own : below != nullptr ? entry(*below, at) : 0;
+      if (expected != 0) {
+        EXPECT_EQ(entry(filled, at), expected) << t.name << " entry " << at / kEntry;
+      }
+    }
+    below = &filled;
+  }
+  EXPECT_EQ(names, "mmx sse2 avx2");
+  EXPECT_EQ(memcmp(&qx::LoopsOf(RowTable::kMmx), &qx::kMmxLoops, sizeof qx::kMmxLoops), 0);
+  // The AVX2 table brings no scaling loop of its own: it runs the SSE2 one.
+  EXPECT_EQ(qx::kAvx2Loops.bilinearRows, nullptr);
+  EXPECT_EQ(qx::LoopsOf(RowTable::kAvx2).bilinearRows, qx::LoopsOf(RowTable::kSse2).bilinearRows);
 }
 
 }  // namespace

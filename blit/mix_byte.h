@@ -1,11 +1,7 @@
-// The small scalar helpers the plain loops share. Every row loop starts at the
-// bottom row of a clipped rectangle and adds each surface's stride after a row
-// (bottom-up DIBs); the loops themselves are in the tables of row_loops.h.
+// The wrapping byte mix every scalar loop shares.
 #pragma once
 #include <stdint.h>
 
-#include "blit/clip.h"
-#include "blit/row_loops.h"
 #include "qx_utility.h"
 
 namespace qx {
@@ -25,13 +21,5 @@ inline BYTE MixByte(int d, int s, int w) {
 }
 
 }  // namespace
-
-// The blue, green, red bytes of the 256 indices of an 8-bit surface. Indices
-// at or past the end of the surface's colour table come out black, so no
-// lookup ever reads beyond the info block.
-struct Palette {
-  BYTE bgr[256][3];
-};
-void BuildPalette(const SurfaceView& view, Palette* palette);
 
 }  // namespace qx
