@@ -104,6 +104,42 @@ TEST_F(OutsideFiles, CompressedRowsAndOs2HeadersAreRefused) {
   }
 }
 
+// A record loaded from a file whose rows start past the 40-byte header and its
+// table (a 124-byte header, a gap before bfOffBits) saves as a file that loads
+// the same record again: the rows are written where the kept bfOffBits says.
+TEST_F(OutsideFiles, SavedRecordsOfLargerHeadersLoadTheSameRows) {
+  const struct {
+    const char* file;
+    void (*edit)(std::vector<uint8_t>&);
+  } cases[] = {
+      {"ramp_pal8_v5.bmp", nullptr},
+      {"four_pal4_v5.bmp", nullptr},
+      {"ramp_rgb24_v5.bmp", nullptr},
+      {"ramp_pal8_v3.bmp", nullptr},
+      {"ramp_rgb24.bmp",  // 16 unused bytes before the rows
+       [](std::vector<uint8_t>& b) {
+         b.insert(b.begin() + 54, 16, 0xEE);
+         SetOffBits(b, 54 + 16);
+       }},
+  };
+  const std::string path = qxtest::TempPath("saved.bmp");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ(Load(c.file, &reference_, c.edit), 1);
+    ASSERT_EQ(SaveBitmapData(path.c_str(), &reference_), 1);
+    ASSERT_EQ(LoadBitmapData(path.c_str(), &surface_), 1);
+    remove(path.c_str());
+    const BITMAPINFOHEADER& h = reference_.info->bmiHeader;
+    EXPECT_EQ(memcmp(&surface_.fileHeader, &reference_.fileHeader, 14), 0);
+    EXPECT_EQ(memcmp(surface_.info, reference_.info, 40 + 4 * size_t{NumOfPalletColors(&h)}), 0);
+    EXPECT_EQ(memcmp(surface_.pixels, reference_.pixels,
+                     static_cast<size_t>(BytesPerLine(&h)) * h.biHeight),
+              0);
+    DeleteBitmapData(&surface_);
+    DeleteBitmapData(&reference_);
+  }
+}
+
 // bfOffBits 0: the rows follow the header, the masks of a 40-byte BI_BITFIELDS
 // header and the colour table, wherever those end.
 TEST_F(OutsideFiles, ZeroOffsetReadsRightAfterTheTable) {
