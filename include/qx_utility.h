@@ -149,7 +149,9 @@ int QX_API BytesPerLine(const BITMAPINFOHEADER* header);
  * @return 1 loaded, 0 refused */
 int QX_API LoadBitmapData(const char* path, DibSurface* surface);
 /** Writes a loaded record as a BMP file: its file header as it stands, the
- * 40-byte header, the colour table and the pixel rows. 1 written; 0, and no
+ * 40-byte header, the colour table and the pixel rows; the rows start at
+ * bfOffBits (zeros before them) when that lies past the table and the rows
+ * end within bfSize, else right after the table. 1 written; 0, and no
  * file made, for a record without the "BM" mark (an all-zero one) or a file
  * that does not open.
  * @param path path of the file to write

@@ -120,6 +120,8 @@ TEST_F(OutsideFiles, SavedRecordsOfLargerHeadersLoadTheSameRows) {
        [](std::vector<uint8_t>& b) {
          b.insert(b.begin() + 54, 16, 0xEE);
          SetOffBits(b, 54 + 16);
+         const uint32_t size = static_cast<uint32_t>(b.size());
+         memcpy(&b[2], &size, 4);
        }},
   };
   const std::string path = qxtest::TempPath("saved.bmp");
@@ -138,6 +140,15 @@ TEST_F(OutsideFiles, SavedRecordsOfLargerHeadersLoadTheSameRows) {
     DeleteBitmapData(&surface_);
     DeleteBitmapData(&reference_);
   }
+  // An offset past the file's own bfSize is no place to write rows at: the
+  // rows follow the table, and the file stays its rows' size.
+  ASSERT_EQ(Load("ramp_rgb24.bmp", &reference_,
+                 [](std::vector<uint8_t>& b) { SetOffBits(b, 0x7FFFFFF0); }),
+            1);
+  ASSERT_EQ(SaveBitmapData(path.c_str(), &reference_), 1);
+  const BITMAPINFOHEADER& h = reference_.info->bmiHeader;
+  EXPECT_EQ(qxtest::ReadFile(path).size(), 54u + static_cast<size_t>(BytesPerLine(&h)) * h.biHeight);
+  remove(path.c_str());
 }
 
 // bfOffBits 0: the rows follow the header, the masks of a 40-byte BI_BITFIELDS
