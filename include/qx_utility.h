@@ -1053,7 +1053,8 @@ typedef struct FadeRequest {
  * the fade thread (the library's; never close it), or null when no thread
  * could be made; null for a null request, and a fade running goes on. The
  * thread ends with exit code 0 at the target or when stopped, and -1 when the
- * mixer has no such control.
+ * mixer has no such control. The thread keeps the library loaded while it
+ * runs, so a FreeLibrary during a fade takes effect when it ends.
  * @param request the fade (24-byte FadeRequest)
  * @return the fade thread's handle, or null */
 HANDLE QX_API mixer_ValueFadeBegin(const FadeRequest* request);
