@@ -32,6 +32,12 @@ class OutsideFiles : public testing::Test {
   DibSurface surface_{}, reference_{};
 };
 
+// A fixture, and the change made to a copy of it (none: the file itself).
+struct EditedFile {
+  const char* file;
+  void (*edit)(std::vector<uint8_t>&);
+};
+
 void SetOffBits(std::vector<uint8_t>& bytes, uint32_t offBits) { memcpy(&bytes[10], &offBits, 4); }
 void SetCompression(std::vector<uint8_t>& bytes, uint32_t compression) {
   memcpy(&bytes[30], &compression, 4);
@@ -86,10 +92,7 @@ TEST_F(OutsideFiles, LargerHeadersAndBitfieldRowsLoad) {
 
 // Compressed rows and OS/2 headers are refused as a file that is no BMP is.
 TEST_F(OutsideFiles, CompressedRowsAndOs2HeadersAreRefused) {
-  const struct {
-    const char* file;
-    void (*edit)(std::vector<uint8_t>&);
-  } cases[] = {
+  const EditedFile cases[] = {
       {"ramp_rle8.bmp", nullptr},
       {"ramp_os2_pal8.bmp", nullptr},
       {"ramp_os2_rgb24.bmp", nullptr},
@@ -108,10 +111,7 @@ TEST_F(OutsideFiles, CompressedRowsAndOs2HeadersAreRefused) {
 // table (a 124-byte header, a gap before bfOffBits) saves as a file that loads
 // the same record again: the rows are written where the kept bfOffBits says.
 TEST_F(OutsideFiles, SavedRecordsOfLargerHeadersLoadTheSameRows) {
-  const struct {
-    const char* file;
-    void (*edit)(std::vector<uint8_t>&);
-  } cases[] = {
+  const EditedFile cases[] = {
       {"ramp_pal8_v5.bmp", nullptr},
       {"four_pal4_v5.bmp", nullptr},
       {"ramp_rgb24_v5.bmp", nullptr},
