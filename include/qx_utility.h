@@ -945,9 +945,11 @@ typedef struct WaveFile {
  * @return nAvgBytesPerSec, or 0 */
 DWORD QX_API wav_SetWaveFormat(int channels, int bits, DWORD samplesPerSec, WAVEFORMATEX* format);
 /** Finds the first "fmt ", "fact" and "data" chunks of a RIFF WAVE image in
- * memory. Outputs may be null; those given are cleared first and point into
- * the image. The walk stays inside 8 + the RIFF size: a "fmt " body past it is
- * not reported and a "data" size is cut to it. 1 for a RIFF WAVE image; 0 when
+ * memory (a "fact" value of 0, or an empty "data" chunk when its size is asked
+ * for, gives way to a later chunk's). Outputs may be null; those given are
+ * cleared first and point into the image. The walk stays inside 8 + the RIFF
+ * size: a "fmt " body past it is not reported and a "data" size is cut to it.
+ * 1 for a RIFF WAVE image; 0 when
  * it is not one, or when a "fmt " body shorter than 14 bytes is met while a
  * format is asked for.
  * @param image the RIFF WAVE image
