@@ -6,6 +6,7 @@
 
 #include "audio/fade_math.h"
 #include "frame/fpu_scope.h"
+#include "frame/module_hold.h"
 #include "platform/kernel.h"
 #include "platform/winmm.h"
 #include "qx_utility.h"
@@ -20,9 +21,12 @@ int running = 0;
 CRITICAL_SECTION fadeLock;
 FadeRequest requestCopy;
 
-DWORD WINAPI FadeThread(void* parameter) {
+// The reference to the library's module that the fade thread holds, so a
+// host's FreeLibrary during a fade leaves its code in place.
+HMODULE heldModule = nullptr;
+
+DWORD Fade(const FadeRequest& request) {
   const qx::FpuScope fpu;
-  const FadeRequest request = *static_cast<const FadeRequest*>(parameter);
   const bool isSigned = request.signedControl != 0;
 
   qx::kernel.EnterCriticalSection(&fadeLock);
@@ -60,6 +64,16 @@ DWORD WINAPI FadeThread(void* parameter) {
   }
 }
 
+// The fade runs in a function of its own, so everything it holds is gone
+// before the thread drops its module reference and ends inside the kernel.
+DWORD WINAPI FadeThread(void* parameter) {
+  const HMODULE held = heldModule;
+  const FadeRequest request = *static_cast<const FadeRequest*>(parameter);
+  const DWORD code = Fade(request);
+  if (held != nullptr) qx::kernel.FreeLibraryAndExitThread(held, code);
+  return code;
+}
+
 }  // namespace
 
 extern "C" void QX_API mixer_ValueFadeEnd(void) {
@@ -81,9 +95,14 @@ extern "C" HANDLE QX_API mixer_ValueFadeBegin(const FadeRequest* request) {
   memcpy(&requestCopy, request, sizeof requestCopy);
   // The thread id is asked for: the 95 family refuses a thread without one.
   DWORD threadId = 0;
+  heldModule = qx::HoldThisModule();
   fadeThread = qx::kernel.CreateThread(nullptr, 0, FadeThread, &requestCopy, 0, &threadId);
-  // Without a thread nothing holds the lock: it goes at once.
-  if (fadeThread == nullptr) qx::kernel.DeleteCriticalSection(&fadeLock);
+  // Without a thread nothing holds the lock or the module: both go at once.
+  if (fadeThread == nullptr) {
+    qx::kernel.DeleteCriticalSection(&fadeLock);
+    if (heldModule != nullptr) qx::kernel.FreeLibrary(heldModule);
+    heldModule = nullptr;
+  }
   return fadeThread;
 }
 

@@ -1,8 +1,9 @@
 // Plain BMP file reading and writing into heap-backed DibSurface records.
 //
 // The reader takes the header as the 40-byte BITMAPINFOHEADER, the colour
-// table from offset 54 and the pixel rows from bfOffBits (or straight after the
-// table when bfOffBits is 0). A file shorter than its headers promise loads,
+// table from straight after the file's header (14 + biSize for the 108- and
+// 124-byte headers, else 54) and the pixel rows from bfOffBits (or straight
+// after the table when bfOffBits is 0). A file shorter than its headers promise loads,
 // the bytes it lacks zero; one without its 54 header bytes, or whose sizes do
 // not fit, is refused with an all-zero record.
 #include <stdio.h>
@@ -32,7 +33,8 @@ extern "C" int QX_API LoadBitmapData(const char* path, DibSurface* surface) {
 }
 
 // Writes the record's file header as it stands, the 40-byte header, the colour
-// table and the pixel rows back to back. Write errors are not detected.
+// table and the pixel rows, at bfOffBits where that lies past the table and
+// within bfSize, else right after the table. Write errors are not detected.
 extern "C" int QX_API SaveBitmapData(const char* path, const DibSurface* surface) {
   if (path == nullptr || surface == nullptr || !qx::IsBmpFileHeader(surface->fileHeader)) return 0;
   // A marked record without its blocks cannot be written.
@@ -46,8 +48,16 @@ extern "C" int QX_API SaveBitmapData(const char* path, const DibSurface* surface
   fwrite(&header, 1, qx::kInfoHeaderSize, file);
   const WORD colors = NumOfPalletColors(&header);
   if (colors != 0) fwrite(surface->info->bmiColors, 4, colors, file);
-  fwrite(surface->pixels, 1, static_cast<size_t>(stride) * static_cast<size_t>(header.biHeight),
-         file);
+  const uint64_t rows = static_cast<uint64_t>(stride) * static_cast<uint64_t>(header.biHeight);
+  // A file whose rows lay past its header and table (a 108- or 124-byte
+  // header, a gap) keeps its bfOffBits: zeros fill up to it, so the rows are
+  // read back from where the header says. Only a header whose offset and rows
+  // fit its own bfSize is followed: a stray offset adds nothing to the file.
+  const BITMAPFILEHEADER& kept = surface->fileHeader;
+  const uint64_t written = qx::kFileHeaderSize + qx::kInfoHeaderSize + 4u * uint64_t{colors};
+  if (kept.bfOffBits > written && kept.bfOffBits + rows <= kept.bfSize)
+    for (uint64_t at = written; at < kept.bfOffBits; ++at) fputc(0, file);
+  fwrite(surface->pixels, 1, static_cast<size_t>(rows), file);
   fclose(file);
   return 1;
 }

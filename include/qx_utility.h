@@ -149,7 +149,9 @@ int QX_API BytesPerLine(const BITMAPINFOHEADER* header);
  * @return 1 loaded, 0 refused */
 int QX_API LoadBitmapData(const char* path, DibSurface* surface);
 /** Writes a loaded record as a BMP file: its file header as it stands, the
- * 40-byte header, the colour table and the pixel rows. 1 written; 0, and no
+ * 40-byte header, the colour table and the pixel rows; the rows start at
+ * bfOffBits (zeros before them) when that lies past the table and the rows
+ * end within bfSize, else right after the table. 1 written; 0, and no
  * file made, for a record without the "BM" mark (an all-zero one) or a file
  * that does not open.
  * @param path path of the file to write
@@ -945,9 +947,11 @@ typedef struct WaveFile {
  * @return nAvgBytesPerSec, or 0 */
 DWORD QX_API wav_SetWaveFormat(int channels, int bits, DWORD samplesPerSec, WAVEFORMATEX* format);
 /** Finds the first "fmt ", "fact" and "data" chunks of a RIFF WAVE image in
- * memory. Outputs may be null; those given are cleared first and point into
- * the image. The walk stays inside 8 + the RIFF size: a "fmt " body past it is
- * not reported and a "data" size is cut to it. 1 for a RIFF WAVE image; 0 when
+ * memory (a "fact" value of 0, or an empty "data" chunk when its size is asked
+ * for, gives way to a later chunk's). Outputs may be null; those given are
+ * cleared first and point into the image. The walk stays inside 8 + the RIFF
+ * size: a "fmt " body past it is not reported and a "data" size is cut to it.
+ * 1 for a RIFF WAVE image; 0 when
  * it is not one, or when a "fmt " body shorter than 14 bytes is met while a
  * format is asked for.
  * @param image the RIFF WAVE image
@@ -1053,7 +1057,8 @@ typedef struct FadeRequest {
  * the fade thread (the library's; never close it), or null when no thread
  * could be made; null for a null request, and a fade running goes on. The
  * thread ends with exit code 0 at the target or when stopped, and -1 when the
- * mixer has no such control.
+ * mixer has no such control. The thread keeps the library loaded while it
+ * runs, so a FreeLibrary during a fade takes effect when it ends.
  * @param request the fade (24-byte FadeRequest)
  * @return the fade thread's handle, or null */
 HANDLE QX_API mixer_ValueFadeBegin(const FadeRequest* request);

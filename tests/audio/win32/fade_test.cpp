@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/override.h"
@@ -255,6 +257,21 @@ HANDLE WINAPI NoThread(LPSECURITY_ATTRIBUTES security, SIZE_T stack, LPTHREAD_ST
   return nullptr;
 }
 
+// The module references the fade thread drops as it ends, with its exit codes,
+// and the ones the host's thread lets go.
+struct ModuleReferences {
+  static inline std::vector<std::pair<HMODULE, DWORD>> exits;
+  static inline std::vector<HMODULE> frees;
+  static void WINAPI Exit(HMODULE module, DWORD code) {
+    exits.emplace_back(module, code);  // the host waits for the thread before reading
+    FreeLibraryAndExitThread(module, code);
+  }
+  static BOOL WINAPI Free(HMODULE module) {
+    frees.push_back(module);
+    return FreeLibrary(module);
+  }
+};
+
 std::atomic<int> locksMade{0}, locksDeleted{0};
 void WINAPI CountInit(CRITICAL_SECTION* lock) {
   ++locksMade;
@@ -265,7 +282,32 @@ void WINAPI CountDelete(CRITICAL_SECTION* lock) {
   DeleteCriticalSection(lock);
 }
 
+// A host that frees the library while a fade runs leaves the thread's code in
+// place: the thread holds the module and drops it as its last act, with the
+// exit code the host reads (linked statically, the module is the program).
+TEST_F(FadeTest, TheThreadHoldsTheModuleUntilItEnds) {
+  ScopedOverride exit(qx::kernel.FreeLibraryAndExitThread, &ModuleReferences::Exit);
+  ScopedOverride free(qx::kernel.FreeLibrary, &ModuleReferences::Free);
+  ModuleReferences::exits.clear();
+  ModuleReferences::frees.clear();
+  const FadeRequest fade = {kSpeakers, kItself, kVolume, 100, 0, 0};
+  const FadeRequest missing = {kSpeakers, kItself, MIXERCONTROL_CONTROLTYPE_BASS, 100, 0, 0};
+  for (const FadeRequest* request : {&fade, &missing}) {
+    HANDLE thread = mixer_ValueFadeBegin(request);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_NE(mixer_ValueFadeWait(1), 0);
+    EXPECT_EQ(ExitCode(thread), request == &fade ? 0u : 0xFFFFFFFFu);
+    mixer_ValueFadeEnd();
+  }
+  const HMODULE program = GetModuleHandleA(nullptr);
+  const std::vector<std::pair<HMODULE, DWORD>> expected = {{program, 0u}, {program, 0xFFFFFFFFu}};
+  EXPECT_EQ(ModuleReferences::exits, expected);
+  EXPECT_TRUE(ModuleReferences::frees.empty());
+}
+
 TEST_F(FadeTest, NoThreadMeansNothingHeld) {
+  ScopedOverride free(qx::kernel.FreeLibrary, &ModuleReferences::Free);
+  ModuleReferences::frees.clear();
   ScopedOverride create(qx::kernel.CreateThread, &NoThread);
   ScopedOverride init(qx::kernel.InitializeCriticalSection, &CountInit);
   ScopedOverride remove(qx::kernel.DeleteCriticalSection, &CountDelete);
@@ -279,6 +321,8 @@ TEST_F(FadeTest, NoThreadMeansNothingHeld) {
   EXPECT_EQ(memcmp(&AskedThread::request, &request, sizeof request), 0);
   EXPECT_EQ(locksMade, 1);
   EXPECT_EQ(locksDeleted, 1) << "the lock goes with the thread that was not made";
+  EXPECT_EQ(ModuleReferences::frees, std::vector<HMODULE>{GetModuleHandleA(nullptr)})
+      << "and so does the module reference taken for it";
   EXPECT_EQ(mixer_IsValueFade(), 1);
   EXPECT_EQ(mixer_ValueFadeWait(1), 0);
   mixer_ValueFadeEnd();

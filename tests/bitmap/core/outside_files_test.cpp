@@ -32,6 +32,12 @@ class OutsideFiles : public testing::Test {
   DibSurface surface_{}, reference_{};
 };
 
+// A fixture, and the change made to a copy of it (none: the file itself).
+struct EditedFile {
+  const char* file;
+  void (*edit)(std::vector<uint8_t>&);
+};
+
 void SetOffBits(std::vector<uint8_t>& bytes, uint32_t offBits) { memcpy(&bytes[10], &offBits, 4); }
 void SetCompression(std::vector<uint8_t>& bytes, uint32_t compression) {
   memcpy(&bytes[30], &compression, 4);
@@ -86,10 +92,7 @@ TEST_F(OutsideFiles, LargerHeadersAndBitfieldRowsLoad) {
 
 // Compressed rows and OS/2 headers are refused as a file that is no BMP is.
 TEST_F(OutsideFiles, CompressedRowsAndOs2HeadersAreRefused) {
-  const struct {
-    const char* file;
-    void (*edit)(std::vector<uint8_t>&);
-  } cases[] = {
+  const EditedFile cases[] = {
       {"ramp_rle8.bmp", nullptr},
       {"ramp_os2_pal8.bmp", nullptr},
       {"ramp_os2_rgb24.bmp", nullptr},
@@ -102,6 +105,50 @@ TEST_F(OutsideFiles, CompressedRowsAndOs2HeadersAreRefused) {
     EXPECT_EQ(Load(c.file, &surface_, c.edit), 0);
     EXPECT_TRUE(qxtest::IsAllZero(surface_));
   }
+}
+
+// A record loaded from a file whose rows start past the 40-byte header and its
+// table (a 124-byte header, a gap before bfOffBits) saves as a file that loads
+// the same record again: the rows are written where the kept bfOffBits says.
+TEST_F(OutsideFiles, SavedRecordsOfLargerHeadersLoadTheSameRows) {
+  const EditedFile cases[] = {
+      {"ramp_pal8_v5.bmp", nullptr},
+      {"four_pal4_v5.bmp", nullptr},
+      {"ramp_rgb24_v5.bmp", nullptr},
+      {"ramp_pal8_v3.bmp", nullptr},
+      {"ramp_rgb24.bmp",  // 16 unused bytes before the rows
+       [](std::vector<uint8_t>& b) {
+         b.insert(b.begin() + 54, 16, 0xEE);
+         SetOffBits(b, 54 + 16);
+         const uint32_t size = static_cast<uint32_t>(b.size());
+         memcpy(&b[2], &size, 4);
+       }},
+  };
+  const std::string path = qxtest::TempPath("saved.bmp");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ(Load(c.file, &reference_, c.edit), 1);
+    ASSERT_EQ(SaveBitmapData(path.c_str(), &reference_), 1);
+    ASSERT_EQ(LoadBitmapData(path.c_str(), &surface_), 1);
+    remove(path.c_str());
+    const BITMAPINFOHEADER& h = reference_.info->bmiHeader;
+    EXPECT_EQ(memcmp(&surface_.fileHeader, &reference_.fileHeader, 14), 0);
+    EXPECT_EQ(memcmp(surface_.info, reference_.info, 40 + 4 * size_t{NumOfPalletColors(&h)}), 0);
+    EXPECT_EQ(memcmp(surface_.pixels, reference_.pixels,
+                     static_cast<size_t>(BytesPerLine(&h)) * h.biHeight),
+              0);
+    DeleteBitmapData(&surface_);
+    DeleteBitmapData(&reference_);
+  }
+  // An offset past the file's own bfSize is no place to write rows at: the
+  // rows follow the table, and the file stays its rows' size.
+  ASSERT_EQ(Load("ramp_rgb24.bmp", &reference_,
+                 [](std::vector<uint8_t>& b) { SetOffBits(b, 0x7FFFFFF0); }),
+            1);
+  ASSERT_EQ(SaveBitmapData(path.c_str(), &reference_), 1);
+  const BITMAPINFOHEADER& h = reference_.info->bmiHeader;
+  EXPECT_EQ(qxtest::ReadFile(path).size(), 54u + static_cast<size_t>(BytesPerLine(&h)) * h.biHeight);
+  remove(path.c_str());
 }
 
 // bfOffBits 0: the rows follow the header, the masks of a 40-byte BI_BITFIELDS
