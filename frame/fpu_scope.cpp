@@ -4,9 +4,8 @@
 // only where CPUID reports SSE.
 #include "frame/fpu_scope.h"
 
-#if defined(__i386__) || defined(__x86_64__)
-#include <cpuid.h>
-#endif
+#include "frame/cpu_dispatch.h"
+
 
 namespace qx {
 
@@ -24,15 +23,16 @@ constexpr uint32_t kSseFlags = 0x003F;
 #ifdef __x86_64__
 bool HasSse() { return true; }
 #else
-// 1 with SSE, 0 without; -1 until asked. Every thread that asks finds the
-// same answer, so the unordered first writes agree.
+// MXCSR is read and written only where the library's own SSE code may run:
+// SSE2 on a system that saves the XMM registers, the dispatcher's answer.
+// Where the system does not save them (the 95 family, NT 4.0) an SSE
+// instruction faults, and no SSE code of the library runs there.
+// 1 yes, 0 no, -1 until asked; every thread finds the same answer, so the
+// unordered first writes agree.
 volatile int sse = -1;
 
 bool HasSse() {
-  if (sse < 0) {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    sse = __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && ((edx >> 25) & 1u) != 0;
-  }
+  if (sse < 0) sse = DetectCpu().sse2 ? 1 : 0;
   return sse != 0;
 }
 #endif
@@ -92,6 +92,14 @@ FpuScope::~FpuScope() {
 FpuScope::FpuScope(Precision) {}
 FpuScope::~FpuScope() {}
 
+#endif
+
+#if defined(__i386__)
+bool ScopesUseMxcsr() { return HasSse(); }
+void ForgetScopeAnswer() { sse = -1; }
+#else
+bool ScopesUseMxcsr() { return true; }
+void ForgetScopeAnswer() {}
 #endif
 
 }  // namespace qx

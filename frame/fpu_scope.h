@@ -15,8 +15,8 @@ class FpuScope {
     kDoubles,        // x87 at 53 bits; MXCSR takes the x87 rounding, without FZ/DAZ
   };
 
-  // Saves the x87 control word and exception flags and, where the processor
-  // has SSE, MXCSR; then masks every exception, keeping the rounding.
+  // Saves the x87 control word and exception flags and, where the library's
+  // SSE code may run (ScopesUseMxcsr), MXCSR; then masks every exception, keeping the rounding.
   explicit FpuScope(Precision precision = kHostPrecision);
   // Drops the flags the library's arithmetic raised, gives back the host's
   // own, and restores both control words.
@@ -30,5 +30,12 @@ class FpuScope {
   uint32_t mxcsr_ = 0;
   bool loadedControl_ = false, loadedMxcsr_ = false;
 };
+
+// Whether the scopes read and write MXCSR: only where the library's SSE
+// code may run (SSE2, and a system that saves the XMM registers). Asked once;
+// ForgetScopeAnswer makes the next scope ask again, for tests that change the
+// system's answer.
+bool ScopesUseMxcsr();
+void ForgetScopeAnswer();
 
 }  // namespace qx

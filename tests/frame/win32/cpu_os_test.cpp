@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frame/cpu_dispatch.h"
+#include "frame/fpu_scope.h"
 #include "platform/kernel.h"
 #include "platform/override.h"
 
@@ -67,6 +68,32 @@ TEST_F(OsVectorState, VectorTablesOnlyWhereTheSystemReportsXmmState) {
     EXPECT_EQ(std::string(message),
               saved ? "" : "QX_CPU=sse2: this processor cannot run those loops; using mmx\n");
   }
+}
+
+// The floating-point scopes of the exports touch MXCSR only where the system
+// saves it: on a system without the answer an SSE instruction would fault.
+TEST_F(OsVectorState, FloatingPointScopesTouchMxcsrOnlyWhereTheSystemSavesIt) {
+  if (!ProcessorHasSse2()) GTEST_SKIP() << "no SSE2 on this processor";
+  qx::ScopedOverride guard(qx::kernel.GetProcAddress, &FakeGetProcAddress);
+  unsigned host = 0;
+  __asm__ volatile("stmxcsr %0" : "=m"(host));
+  for (Answer a : {Answer::kMissing, Answer::kNo, Answer::kYes}) {
+    answer = a;
+    qx::ForgetScopeAnswer();
+    const bool saved = a == Answer::kYes;
+    EXPECT_EQ(qx::ScopesUseMxcsr(), saved) << static_cast<int>(a);
+    unsigned unmasked = host & ~0x1F80u, inside = 0, after = 0;
+    __asm__ volatile("ldmxcsr %0" ::"m"(unmasked));
+    {
+      const qx::FpuScope scope;
+      __asm__ volatile("stmxcsr %0" : "=m"(inside));
+    }
+    __asm__ volatile("stmxcsr %0" : "=m"(after));
+    __asm__ volatile("ldmxcsr %0" ::"m"(host));
+    EXPECT_EQ(inside & 0x1F80u, saved ? 0x1F80u : 0u) << static_cast<int>(a);
+    EXPECT_EQ(after, unmasked) << static_cast<int>(a);
+  }
+  qx::ForgetScopeAnswer();
 }
 
 TEST_F(OsVectorState, WineReportsXmmState) {
