@@ -4,6 +4,8 @@
 // bytes stay in place.
 #include <immintrin.h>
 
+#include <utility>
+
 #include "blit/vector_rows.h"
 
 namespace qx {
@@ -167,42 +169,41 @@ using Wide = PixelMath<Avx2Ops>;
 using Narrow = PixelMath<XmmOps>;
 
 // The steps at pixel x of a row: 32 pixels as three 32-byte registers, or
-// 16 as one and a 16-byte register; `wide` and `narrow` get the byte offset
-// in the row and the spread mask bytes.
+// 16 as one and a 16-byte register. `wide` and `narrow` get the byte offset
+// from pixel x and the spread mask bytes; `m` points at pixel x's mask.
 template <class WideFn>
-inline void Step32(const BYTE* mask, int maskStep, int x, WideFn wide) {
-  const BYTE* m = mask + maskStep * x;
-  for (int j = 0; j < 3; ++j) wide(3 * x + 32 * j, SpreadWide(m, maskStep, j));
+inline void Step32(const BYTE* m, int maskStep, WideFn wide) {
+  for (int j = 0; j < 3; ++j) wide(32 * j, SpreadWide(m, maskStep, j));
 }
 template <class WideFn, class NarrowFn>
-inline void Step16(const BYTE* mask, int maskStep, int x, WideFn wide, NarrowFn narrow) {
-  const BYTE* m = mask + maskStep * x;
-  wide(3 * x, SpreadWide(m, maskStep, 0));
-  narrow(3 * x + 32, SpreadLast(m, maskStep));
+inline void Step16(const BYTE* m, int maskStep, WideFn wide, NarrowFn narrow) {
+  wide(0, SpreadWide(m, maskStep, 0));
+  narrow(32, SpreadLast(m, maskStep));
 }
 
 [[gnu::noinline]] void MaskAlphaPlainAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
                                           int rows, int dstStride, int srcStride, int maskStride,
                                           int maskStep, int level) {
   const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
-  const __m128i levels16 = _mm_set1_epi16(static_cast<short>(level));
-  auto wide = [&](int at, __m256i m) {
-    Avx2Ops::Store(dst + at,
-                   Wide::MaskAlpha(Avx2Ops::Load(dst + at), Avx2Ops::Load(src + at), m, levels));
+  const __m128i levels16 = _mm256_castsi256_si128(levels);
+  auto ops = [=](BYTE* d, const BYTE* s) {
+    return std::make_pair(
+        [=](int at, __m256i m) {
+          Avx2Ops::Store(d + at,
+                         Wide::MaskAlpha(Avx2Ops::Load(d + at), Avx2Ops::Load(s + at), m, levels));
+        },
+        [=](int at, __m128i m) {
+          XmmOps::Store(d + at,
+                        Narrow::MaskAlpha(XmmOps::Load(d + at), XmmOps::Load(s + at), m, levels16));
+        });
   };
-  auto narrow = [&](int at, __m128i m) {
-    XmmOps::Store(dst + at,
-                  Narrow::MaskAlpha(XmmOps::Load(dst + at), XmmOps::Load(src + at), m, levels16));
-  };
-  PixelSteps(
-      width, rows, [&] { return RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep); },
-      [&](int x) { Step32(mask, maskStep, x, wide); },
-      [&](int x) { Step16(mask, maskStep, x, wide, narrow); },
-      [&](int x, int n) {
-        MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
-                           srcStride, maskStride, maskStep, level);
-      },
-      [&] { dst += dstStride, src += srcStride, mask += maskStride; });
+  MaskAlphaPixels(
+      dst, src, mask, width, rows, dstStride, srcStride, maskStride, maskStep, level, true,
+      [&](BYTE* d, const BYTE* s, const BYTE* m) { Step32(m, maskStep, ops(d, s).first); },
+      [&](BYTE* d, const BYTE* s, const BYTE* m) {
+        const auto both = ops(d, s);
+        Step16(m, maskStep, both.first, both.second);
+      });
 }
 
 [[gnu::noinline]] void MaskTimePlainAvx2(BYTE* dst, const BYTE* start, const BYTE* end,
@@ -211,28 +212,28 @@ inline void Step16(const BYTE* mask, int maskStep, int x, WideFn wide, NarrowFn 
                                          int maskStep, int time) {
   const short held = static_cast<short>(time < -1 ? -1 : time > 511 ? 511 : time);
   const __m256i times = _mm256_set1_epi16(held);
-  const __m128i times16 = _mm_set1_epi16(held);
-  auto wide = [&](int at, __m256i m) {
-    Avx2Ops::Store(dst + at,
-                   Wide::MaskTime(Avx2Ops::Load(start + at), Avx2Ops::Load(end + at), m, times));
+  const __m128i times16 = _mm256_castsi256_si128(times);
+  auto ops = [=](BYTE* d, const BYTE* a, const BYTE* b) {
+    return std::make_pair(
+        [=](int at, __m256i m) {
+          Avx2Ops::Store(d + at,
+                         Wide::MaskTime(Avx2Ops::Load(a + at), Avx2Ops::Load(b + at), m, times));
+        },
+        [=](int at, __m128i m) {
+          XmmOps::Store(d + at,
+                        Narrow::MaskTime(XmmOps::Load(a + at), XmmOps::Load(b + at), m, times16));
+        });
   };
-  auto narrow = [&](int at, __m128i m) {
-    XmmOps::Store(dst + at,
-                  Narrow::MaskTime(XmmOps::Load(start + at), XmmOps::Load(end + at), m, times16));
-  };
-  PixelSteps(
-      width, rows,
-      [&] {
-        return RowsApart(dst, start, 48) && RowsApart(dst, end, 48) &&
-               MaskApart(dst, mask, width, maskStep);
+  MaskTimePixels(
+      dst, start, end, mask, width, rows, dstStride, startStride, endStride, maskStride, maskStep,
+      time, true,
+      [&](BYTE* d, const BYTE* a, const BYTE* b, const BYTE* m) {
+        Step32(m, maskStep, ops(d, a, b).first);
       },
-      [&](int x) { Step32(mask, maskStep, x, wide); },
-      [&](int x) { Step16(mask, maskStep, x, wide, narrow); },
-      [&](int x, int n) {
-        MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x, width - x,
-                          n, dstStride, startStride, endStride, maskStride, maskStep, time);
-      },
-      [&] { dst += dstStride, start += startStride, end += endStride, mask += maskStride; });
+      [&](BYTE* d, const BYTE* a, const BYTE* b, const BYTE* m) {
+        const auto both = ops(d, a, b);
+        Step16(m, maskStep, both.first, both.second);
+      });
 }
 
 [[gnu::noinline]] void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
@@ -244,23 +245,24 @@ inline void Step16(const BYTE* mask, int maskStep, int x, WideFn wide, NarrowFn 
   const __m128i lows16 = _mm256_castsi256_si128(lows), highs16 = _mm256_castsi256_si128(highs),
                 levels16 = _mm256_castsi256_si128(levels);
   const bool copy = level >= 256;
-  auto wide = [&](int at, __m256i m) {
-    Avx2Ops::Store(dst + at, Wide::MaskKey(Avx2Ops::Load(dst + at), Avx2Ops::Load(src + at), m,
-                                           lows, highs, levels, copy));
+  auto ops = [=](BYTE* d, const BYTE* s) {
+    return std::make_pair(
+        [=](int at, __m256i m) {
+          Avx2Ops::Store(d + at, Wide::MaskKey(Avx2Ops::Load(d + at), Avx2Ops::Load(s + at), m,
+                                               lows, highs, levels, copy));
+        },
+        [=](int at, __m128i m) {
+          XmmOps::Store(d + at, Narrow::MaskKey(XmmOps::Load(d + at), XmmOps::Load(s + at), m,
+                                                lows16, highs16, levels16, copy));
+        });
   };
-  auto narrow = [&](int at, __m128i m) {
-    XmmOps::Store(dst + at, Narrow::MaskKey(XmmOps::Load(dst + at), XmmOps::Load(src + at), m,
-                                            lows16, highs16, levels16, copy));
-  };
-  PixelSteps(
-      width, rows, [&] { return RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep); },
-      [&](int x) { Step32(mask, maskStep, x, wide); },
-      [&](int x) { Step16(mask, maskStep, x, wide, narrow); },
-      [&](int x, int n) {
-        MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
-                         srcStride, maskStride, maskStep, low, high, level);
-      },
-      [&] { dst += dstStride, src += srcStride, mask += maskStride; });
+  MaskKeyPixels(
+      dst, src, mask, width, rows, dstStride, srcStride, maskStride, maskStep, low, high, level,
+      true, [&](BYTE* d, const BYTE* s, const BYTE* m) { Step32(m, maskStep, ops(d, s).first); },
+      [&](BYTE* d, const BYTE* s, const BYTE* m) {
+        const auto both = ops(d, s);
+        Step16(m, maskStep, both.first, both.second);
+      });
 }
 
 // A pixel is black when its three bytes are 0: each byte's zero test is
@@ -289,18 +291,17 @@ inline void BlackPixels(const BYTE* s, __m128i skip[3]) {
   const __m256i alphas = _mm256_set1_epi16(static_cast<short>(alpha));
   const __m128i alphas16 = _mm256_castsi256_si128(alphas);
   const bool copy = alpha == 256;
-  auto wide = [&](BYTE* d, const BYTE* s, __m128i skipLow, __m128i skipHigh) {
+  auto wide = [=](BYTE* d, const BYTE* s, __m128i skipLow, __m128i skipHigh) {
     const __m256i before = Avx2Ops::Load(d), v = Avx2Ops::Load(s);
     const __m256i after = copy ? v : Wide::Mix(before, v, alphas);
     Avx2Ops::Store(d, Avx2Ops::Select(_mm256_set_m128i(skipHigh, skipLow), before, after));
   };
-  // A 32-pixel step reads the source bytes of its second half before it
-  // writes the first.
-  PixelSteps(
-      width, rows, [&] { return RowsApart(dst, src, 96); },
-      [&](int x) {
-        BYTE* d = dst + 3 * x;
-        const BYTE* s = src + 3 * x;
+  // Each half of a 32-pixel step reads its 48 source bytes before it writes
+  // its own; ColorKeyPixels keeps rows whose source lies within 96 bytes
+  // before the destination out.
+  ColorKeyPixels(
+      dst, src, width, rows, dstStride, srcStride, alpha,
+      [&](BYTE* d, const BYTE* s) {
         __m128i first[3], second[3];
         BlackPixels(s, first);
         wide(d, s, first[0], first[1]);
@@ -308,20 +309,14 @@ inline void BlackPixels(const BYTE* s, __m128i skip[3]) {
         wide(d + 32, s + 32, first[2], second[0]);
         wide(d + 64, s + 64, second[1], second[2]);
       },
-      [&](int x) {
-        BYTE* d = dst + 3 * x;
-        const BYTE* s = src + 3 * x;
+      [&](BYTE* d, const BYTE* s) {
         __m128i skip[3];
         BlackPixels(s, skip);
         wide(d, s, skip[0], skip[1]);
         const __m128i before = XmmOps::Load(d + 32), v = XmmOps::Load(s + 32);
         const __m128i after = copy ? v : Narrow::Mix(before, v, alphas16);
         XmmOps::Store(d + 32, XmmOps::Select(skip[2], before, after));
-      },
-      [&](int x, int n) {
-        ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, n, dstStride, srcStride, alpha);
-      },
-      [&] { dst += dstStride, src += srcStride; });
+      });
 }
 
 // The scaling loop is the SSE2 table's.

@@ -7,13 +7,6 @@
 namespace qx {
 namespace {
 
-// Per-pixel rows of 16-pixel steps, two for each 32 pixels.
-template <class Apart, class Step, class Rest, class Next>
-inline void PixelSteps16(int width, int rows, Apart apart, Step step, Rest rest, Next next) {
-  PixelSteps(
-      width, rows, apart, [&](int x) { step(x), step(x + 16); }, step, rest, next);
-}
-
 struct Sse2Ops {
   using V = __m128i;
   static constexpr int kBytes = 16;
@@ -101,33 +94,30 @@ inline __m128i MaskMix8(__m128i d, __m128i s, __m128i w) {
   return _mm_add_epi16(d, high);
 }
 
+// Two 16-pixel steps make a 32-pixel one.
+template <class Step>
+inline auto Twice(Step step) {
+  return [step](BYTE* d, auto... sources) { step(d, sources...), step(d + 48, (sources + 48)...); };
+}
+
 [[gnu::noinline]] void MaskAlphaPlainSse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
                                           int rows, int dstStride, int srcStride, int maskStride,
                                           int maskStep, int level) {
   const __m128i levels = _mm_set1_epi16(static_cast<short>(level)), zero = _mm_setzero_si128();
-  PixelSteps16(
-      width, rows,
-      [&] {
-        return maskStep == 3 && RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep);
-      },
-      [&](int x) {
-        __m128i m[3];
-        MaskStepBytes(mask + 3 * x, m);
-        for (int k = 0; k < 3; ++k) {
-          BYTE* d = dst + 3 * x + 16 * k;
-          const __m128i dv = Load16(d), sv = Load16(src + 3 * x + 16 * k);
-          const __m128i low = MaskMix8(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero),
-                                       _mm_mullo_epi16(_mm_unpacklo_epi8(m[k], zero), levels));
-          const __m128i high = MaskMix8(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero),
-                                        _mm_mullo_epi16(_mm_unpackhi_epi8(m[k], zero), levels));
-          Store16(d, LowBytes(low, high));
-        }
-      },
-      [&](int x, int n) {
-        MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
-                           srcStride, maskStride, maskStep, level);
-      },
-      [&] { dst += dstStride, src += srcStride, mask += maskStride; });
+  const auto step = [=](BYTE* d, const BYTE* s, const BYTE* mp) {
+    __m128i m[3];
+    MaskStepBytes(mp, m);
+    for (int k = 0; k < 3; ++k) {
+      const __m128i dv = Load16(d + 16 * k), sv = Load16(s + 16 * k);
+      const __m128i low = MaskMix8(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(m[k], zero), levels));
+      const __m128i high = MaskMix8(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero),
+                                    _mm_mullo_epi16(_mm_unpackhi_epi8(m[k], zero), levels));
+      Store16(d + 16 * k, LowBytes(low, high));
+    }
+  };
+  MaskAlphaPixels(dst, src, mask, width, rows, dstStride, srcStride, maskStride, maskStep, level,
+                  maskStep == 3, Twice(step), step);
 }
 
 [[gnu::noinline]] void MaskTimePlainSse2(BYTE* dst, const BYTE* start, const BYTE* end,
@@ -137,34 +127,24 @@ inline __m128i MaskMix8(__m128i d, __m128i s, __m128i w) {
   const int held = time < -1 ? -1 : time > 511 ? 511 : time;
   const __m128i times = _mm_set1_epi16(static_cast<short>(held));
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
-  auto mix = [&](__m128i a, __m128i b, __m128i m) {
+  auto mix = [=](__m128i a, __m128i b, __m128i m) {
     const __m128i w = _mm_min_epi16(_mm_max_epi16(_mm_sub_epi16(times, m), zero), full);
     return _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), w), 8));
   };
-  PixelSteps16(
-      width, rows,
-      [&] {
-        return maskStep == 3 && RowsApart(dst, start, 48) && RowsApart(dst, end, 48) &&
-               MaskApart(dst, mask, width, maskStep);
-      },
-      [&](int x) {
-        __m128i m[3];
-        MaskStepBytes(mask + 3 * x, m);
-        for (int k = 0; k < 3; ++k) {
-          const int at = 3 * x + 16 * k;
-          const __m128i a = Load16(start + at), b = Load16(end + at);
-          const __m128i low = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
-                                  _mm_unpacklo_epi8(m[k], zero));
-          const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
-                                   _mm_unpackhi_epi8(m[k], zero));
-          Store16(dst + at, LowBytes(low, high));
-        }
-      },
-      [&](int x, int n) {
-        MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x, width - x,
-                          n, dstStride, startStride, endStride, maskStride, maskStep, time);
-      },
-      [&] { dst += dstStride, start += startStride, end += endStride, mask += maskStride; });
+  const auto step = [=](BYTE* d, const BYTE* a, const BYTE* b, const BYTE* mp) {
+    __m128i m[3];
+    MaskStepBytes(mp, m);
+    for (int k = 0; k < 3; ++k) {
+      const __m128i av = Load16(a + 16 * k), bv = Load16(b + 16 * k);
+      const __m128i low = mix(_mm_unpacklo_epi8(av, zero), _mm_unpacklo_epi8(bv, zero),
+                              _mm_unpacklo_epi8(m[k], zero));
+      const __m128i high = mix(_mm_unpackhi_epi8(av, zero), _mm_unpackhi_epi8(bv, zero),
+                               _mm_unpackhi_epi8(m[k], zero));
+      Store16(d + 16 * k, LowBytes(low, high));
+    }
+  };
+  MaskTimePixels(dst, start, end, mask, width, rows, dstStride, startStride, endStride, maskStride,
+                 maskStep, time, maskStep == 3, Twice(step), step);
 }
 
 [[gnu::noinline]] void MaskKeySse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
@@ -173,29 +153,20 @@ inline __m128i MaskMix8(__m128i d, __m128i s, __m128i w) {
   const __m128i lows = _mm_set1_epi8(static_cast<char>(low));
   const __m128i highs = _mm_set1_epi8(static_cast<char>(high));
   const __m128i levels = _mm_set1_epi16(static_cast<short>(level));
-  PixelSteps16(
-      width, rows,
-      [&] {
-        return maskStep == 3 && RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep);
-      },
-      [&](int x) {
-        __m128i m[3];
-        MaskStepBytes(mask + 3 * x, m);
-        for (int k = 0; k < 3; ++k) {
-          BYTE* d = dst + 3 * x + 16 * k;
-          const __m128i shown = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(m[k], lows), m[k]),
-                                              _mm_cmpeq_epi8(_mm_min_epu8(m[k], highs), m[k]));
-          const __m128i before = Load16(d), s = Load16(src + 3 * x + 16 * k);
-          const __m128i after =
-              level >= 256 ? s : VectorRows<Sse2Ops>::Mix(before, s, levels, levels);
-          Store16(d, Sse2Ops::Select(shown, after, before));
-        }
-      },
-      [&](int x, int n) {
-        MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
-                         srcStride, maskStride, maskStep, low, high, level);
-      },
-      [&] { dst += dstStride, src += srcStride, mask += maskStride; });
+  const auto step = [=](BYTE* d, const BYTE* s, const BYTE* mp) {
+    __m128i m[3];
+    MaskStepBytes(mp, m);
+    for (int k = 0; k < 3; ++k) {
+      const __m128i shown = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(m[k], lows), m[k]),
+                                          _mm_cmpeq_epi8(_mm_min_epu8(m[k], highs), m[k]));
+      const __m128i before = Load16(d + 16 * k), sv = Load16(s + 16 * k);
+      const __m128i after =
+          level >= 256 ? sv : VectorRows<Sse2Ops>::Mix(before, sv, levels, levels);
+      Store16(d + 16 * k, Sse2Ops::Select(shown, after, before));
+    }
+  };
+  MaskKeyPixels(dst, src, mask, width, rows, dstStride, srcStride, maskStride, maskStep, low, high,
+                level, maskStep == 3, Twice(step), step);
 }
 
 // bytes a[n..15] then b[0..n-1].
@@ -207,30 +178,23 @@ inline __m128i Across(__m128i a, __m128i b) {
 [[gnu::noinline]] void ColorKeySse2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
                                     int srcStride, int alpha) {
   const __m128i alphas = _mm_set1_epi16(static_cast<short>(alpha)), zero = _mm_setzero_si128();
-  PixelSteps16(
-      width, rows, [&] { return RowsApart(dst, src, 48); },
-      [&](int x) {
-        const BYTE* s = src + 3 * x;
-        const __m128i v[3] = {Load16(s), Load16(s + 16), Load16(s + 32)};
-        const __m128i z[4] = {_mm_cmpeq_epi8(v[0], zero), _mm_cmpeq_epi8(v[1], zero),
-                              _mm_cmpeq_epi8(v[2], zero), zero};
-        __m128i black[3], skip[3];
-        for (int k = 0; k < 3; ++k)
-          black[k] = _mm_and_si128(_mm_and_si128(z[k], Across<1>(z[k], z[k + 1])),
-                                   Across<2>(z[k], z[k + 1]));
-        Spread(black, skip);
-        for (int k = 0; k < 3; ++k) {
-          BYTE* d = dst + 3 * x + 16 * k;
-          const __m128i before = Load16(d);
-          const __m128i after =
-              alpha == 256 ? v[k] : VectorRows<Sse2Ops>::Mix(before, v[k], alphas, alphas);
-          Store16(d, Sse2Ops::Select(skip[k], before, after));
-        }
-      },
-      [&](int x, int n) {
-        ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, n, dstStride, srcStride, alpha);
-      },
-      [&] { dst += dstStride, src += srcStride; });
+  const auto step = [=](BYTE* d, const BYTE* s) {
+    const __m128i v[3] = {Load16(s), Load16(s + 16), Load16(s + 32)};
+    const __m128i z[4] = {_mm_cmpeq_epi8(v[0], zero), _mm_cmpeq_epi8(v[1], zero),
+                          _mm_cmpeq_epi8(v[2], zero), zero};
+    __m128i black[3], skip[3];
+    for (int k = 0; k < 3; ++k)
+      black[k] =
+          _mm_and_si128(_mm_and_si128(z[k], Across<1>(z[k], z[k + 1])), Across<2>(z[k], z[k + 1]));
+    Spread(black, skip);
+    for (int k = 0; k < 3; ++k) {
+      const __m128i before = Load16(d + 16 * k);
+      const __m128i after =
+          alpha == 256 ? v[k] : VectorRows<Sse2Ops>::Mix(before, v[k], alphas, alphas);
+      Store16(d + 16 * k, Sse2Ops::Select(skip[k], before, after));
+    }
+  };
+  ColorKeyPixels(dst, src, width, rows, dstStride, srcStride, alpha, Twice(step), step);
 }
 
 constexpr RowLoops Sse2Table() {

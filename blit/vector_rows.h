@@ -52,6 +52,81 @@ inline void PixelSteps(int width, int rows, Apart apart, Big big, Step step, Res
   }
 }
 
+// The rows of the four per-pixel loops around the steps a vector file
+// supplies: `big` does 32 pixels and `step` 16 from the row pointers it is
+// given (pixel x of each surface). `vectorMask` is false where the file has
+// no steps for this mask step; rows whose mask shares memory with the
+// destination, or whose sources lie just before it, take the scalar loop.
+template <class Big, class Step>
+inline void MaskAlphaPixels(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                            int dstStride, int srcStride, int maskStride, int maskStep, int level,
+                            bool vectorMask, Big big, Step step) {
+  PixelSteps(
+      width, rows,
+      [&] {
+        return vectorMask && RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep);
+      },
+      [&](int x) { big(dst + 3 * x, src + 3 * x, mask + maskStep * x); },
+      [&](int x) { step(dst + 3 * x, src + 3 * x, mask + maskStep * x); },
+      [&](int x, int n) {
+        MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
+                           srcStride, maskStride, maskStep, level);
+      },
+      [&] { dst += dstStride, src += srcStride, mask += maskStride; });
+}
+
+template <class Big, class Step>
+inline void MaskTimePixels(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask,
+                           int width, int rows, int dstStride, int startStride, int endStride,
+                           int maskStride, int maskStep, int time, bool vectorMask, Big big,
+                           Step step) {
+  PixelSteps(
+      width, rows,
+      [&] {
+        return vectorMask && RowsApart(dst, start, 48) && RowsApart(dst, end, 48) &&
+               MaskApart(dst, mask, width, maskStep);
+      },
+      [&](int x) { big(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x); },
+      [&](int x) { step(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x); },
+      [&](int x, int n) {
+        MaskTimeRowsPlain(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x, width - x,
+                          n, dstStride, startStride, endStride, maskStride, maskStep, time);
+      },
+      [&] { dst += dstStride, start += startStride, end += endStride, mask += maskStride; });
+}
+
+template <class Big, class Step>
+inline void MaskKeyPixels(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                          int dstStride, int srcStride, int maskStride, int maskStep, int low,
+                          int high, int level, bool vectorMask, Big big, Step step) {
+  PixelSteps(
+      width, rows,
+      [&] {
+        return vectorMask && RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep);
+      },
+      [&](int x) { big(dst + 3 * x, src + 3 * x, mask + maskStep * x); },
+      [&](int x) { step(dst + 3 * x, src + 3 * x, mask + maskStep * x); },
+      [&](int x, int n) {
+        MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
+                         srcStride, maskStride, maskStep, low, high, level);
+      },
+      [&] { dst += dstStride, src += srcStride, mask += maskStride; });
+}
+
+// A colour-key step reads all the source bytes of its 32 pixels before it
+// writes.
+template <class Big, class Step>
+inline void ColorKeyPixels(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
+                           int srcStride, int alpha, Big big, Step step) {
+  PixelSteps(
+      width, rows, [&] { return RowsApart(dst, src, 96); },
+      [&](int x) { big(dst + 3 * x, src + 3 * x); }, [&](int x) { step(dst + 3 * x, src + 3 * x); },
+      [&](int x, int n) {
+        ColorKeyRowsPlain(dst + 3 * x, src + 3 * x, width - x, n, dstStride, srcStride, alpha);
+      },
+      [&] { dst += dstStride, src += srcStride; });
+}
+
 // The entry of a per-pixel loop: a call of rows under 16 pixels goes to the
 // scalar loop `Scalar` as a tail call, before `Steps` sets up any vector
 // register or aligned frame; argument kWidthAt is the width.

@@ -1,5 +1,5 @@
 // Key-mask wipes, colour keys, scaling and HSB revision through the DLL
-// (plain loops only), beside GDI's closest calls on the same DIB sections:
+// (one path each), beside GDI's closest calls on the same DIB sections:
 // MaskBlt with a monochrome mask for the wipes, TransparentBlt (black key)
 // and AlphaBlend (constant alpha) for the colour keys, StretchBlt in HALFTONE
 // mode for the scaling. GDI has no hue or saturation operation.
