@@ -36,8 +36,8 @@ float FadeProgress(uint32_t elapsedMs, uint32_t durationMs) {
   if (durationMs == 0) return 1.0f;
   // The elapsed time enters the division whole (a float would round it past
   // 2^24 ms); only the duration is single precision.
-  const float t = static_cast<float>(static_cast<long double>(elapsedMs) /
-                                     static_cast<float>(durationMs));
+  const float t =
+      static_cast<float>(static_cast<long double>(elapsedMs) / static_cast<float>(durationMs));
   return t > 1.0f ? 1.0f : t;
 }
 

@@ -25,7 +25,8 @@ extern "C" DWORD QX_API wav_SetWaveFormat(int channels, int bits, DWORD samplesP
   format->wFormatTag = WAVE_FORMAT_PCM;
   format->nChannels = ch;
   format->nSamplesPerSec = samplesPerSec;
-  format->nBlockAlign = static_cast<WORD>(unsigned{ch} * bitCount / 8);  // 65535 x 65535 overflows int
+  format->nBlockAlign =
+      static_cast<WORD>(unsigned{ch} * bitCount / 8);  // 65535 x 65535 overflows int
   format->nAvgBytesPerSec = format->nBlockAlign * samplesPerSec;
   format->wBitsPerSample = bitCount;
   format->cbSize = 0;

@@ -42,11 +42,11 @@ uint32_t FileInfoHeaderBytes(const BITMAPINFOHEADER& header) {
   return header.biSize == 108 || header.biSize == 124 ? header.biSize : kInfoHeaderSize;
 }
 
-uint64_t PixelStart(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& header,
-                    uint32_t colors) {
+uint64_t PixelStart(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& header, uint32_t colors) {
   if (file.bfOffBits != 0) return file.bfOffBits;
   const uint32_t headerBytes = FileInfoHeaderBytes(header);
-  const uint32_t masks = headerBytes == kInfoHeaderSize && header.biCompression == kBitFields ? 12 : 0;
+  const uint32_t masks =
+      headerBytes == kInfoHeaderSize && header.biCompression == kBitFields ? 12 : 0;
   return uint64_t{kFileHeaderSize} + headerBytes + masks + 4 * uint64_t{colors};
 }
 

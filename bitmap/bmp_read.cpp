@@ -90,8 +90,9 @@ bool CheckDibImage(const BYTE* image, size_t length, DibImageLayout* layout) {
   layout->tableStart = kFileHeaderSize + FileInfoHeaderBytes(layout->header);
   layout->pixelStart = PixelStart(layout->fileHeader, layout->header, layout->colors);
   layout->pixelBytes = size;
-  if (length != 0 && (!layout->rowsFit || uint64_t{layout->tableStart} + 4 * layout->colors > length ||
-                      layout->pixelStart + size > length))
+  if (length != 0 &&
+      (!layout->rowsFit || uint64_t{layout->tableStart} + 4 * layout->colors > length ||
+       layout->pixelStart + size > length))
     return false;
   return true;
 }

@@ -42,10 +42,10 @@ BITMAPINFO* ReadBitmapInfoFrom(const ByteSource& source);
 struct DibImageLayout {
   BITMAPFILEHEADER fileHeader;
   BITMAPINFOHEADER header;
-  uint32_t colors;       // colour-table entries
-  uint32_t tableStart;   // image offset of the colour table: 14 + the file's header size
-  uint64_t pixelStart;   // where the pixel rows start (PixelStart)
-  uint32_t pixelBytes;   // stride x height (0 without rows, or when they do not fit)
+  uint32_t colors;      // colour-table entries
+  uint32_t tableStart;  // image offset of the colour table: 14 + the file's header size
+  uint64_t pixelStart;  // where the pixel rows start (PixelStart)
+  uint32_t pixelBytes;  // stride x height (0 without rows, or when they do not fit)
   bool rowsFit;         // stride and size fit 32 bits: the rows can be copied
 };
 
@@ -53,9 +53,9 @@ struct DibImageLayout {
 // and only the headers are read). False for an image no loader takes before
 // GDI is asked for its section: no "BM" mark or non-zero reserved words, a
 // negative height, an OS/2 header or compressed rows, or, with a known
-// length, headers, colour table or rows past it (rows whose size does not fit count as past it). An image of
-// unknown length whose rows do not fit is passed on with rowsFit false: GDI
-// decides whether it has a section, and its rows are never copied.
+// length, headers, colour table or rows past it (rows whose size does not fit count as past it). An
+// image of unknown length whose rows do not fit is passed on with rowsFit false: GDI decides
+// whether it has a section, and its rows are never copied.
 bool CheckDibImage(const BYTE* image, size_t length, DibImageLayout* layout);
 
 }  // namespace qx

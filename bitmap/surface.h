@@ -35,8 +35,7 @@ uint32_t FileInfoHeaderBytes(const BITMAPINFOHEADER& header);
 // Where the pixel rows start: bfOffBits, or with 0 straight after the info
 // header, the three masks of a 40-byte BI_BITFIELDS header and the colour
 // table of `colors` entries.
-uint64_t PixelStart(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& header,
-                    uint32_t colors);
+uint64_t PixelStart(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& header, uint32_t colors);
 
 // The record's header from the file's: its first 40 bytes; a 108- or 124-byte
 // header's biSize becomes 40, so the record's block (the header, then the

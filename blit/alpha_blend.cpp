@@ -64,7 +64,8 @@ extern "C" void QX_API AlphaBlendBlt(DibSurface* dst, int x, int y, int width, i
                                      DibSurface* first, int firstX, int firstY, DibSurface* second,
                                      int secondX, int secondY, int alpha) {
   qx::BlitFrame<3> f;
-  if (!qx::OpenBlit(&f, width, height, {{dst, x, y}, {first, firstX, firstY}, {second, secondX, secondY}}))
+  if (!qx::OpenBlit(&f, width, height,
+                    {{dst, x, y}, {first, firstX, firstY}, {second, secondX, secondY}}))
     return;
   const qx::SurfaceView &d = f.view[0], &a = f.view[1], &b = f.view[2];
   width = f.width;

@@ -26,8 +26,8 @@ inline void Draw(BYTE* d, BYTE b, BYTE g, BYTE r, int alpha) {
 
 }  // namespace
 
-void qx::ColorKeyRowsPlain(BYTE* dst, const BYTE* src, int width, int height, int dstStride, int srcStride,
-               int alpha) {
+void qx::ColorKeyRowsPlain(BYTE* dst, const BYTE* src, int width, int height, int dstStride,
+                           int srcStride, int alpha) {
   for (int row = 0; row < height; ++row) {
     BYTE* d = dst;
     const BYTE* s = src;

@@ -44,8 +44,7 @@ inline void Copy16Pixels(BYTE* d, const BYTE* s) {
 
 }  // namespace
 
-void CopyRowsMmx(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
-                 int srcStride) {
+void CopyRowsMmx(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride) {
   for (int row = 0; row < rows; ++row) {
     BYTE* d = dst;
     const BYTE* s = src;

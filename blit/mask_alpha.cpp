@@ -42,8 +42,7 @@ void MaskAlphaPlain(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int
 }  // namespace
 
 void qx::MaskAlphaRowsPlain(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
-                            int dstStride, int srcStride, int maskStride, int maskStep,
-                            int level) {
+                            int dstStride, int srcStride, int maskStride, int maskStep, int level) {
   MaskAlphaPlain(dst, src, mask, width, rows, dstStride, srcStride, maskStride, 3, maskStep, level,
                  nullptr);
 }
@@ -74,10 +73,11 @@ extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, i
                         });
   } else if (s.bitCount == 24) {
     if (qx::MmxPathAllowed() && m.bitCount == 24)
-      qx::rowLoops->maskAlphaMmxPath(out, in, weights, width, height, d.stride, s.stride, m.stride, level);
+      qx::rowLoops->maskAlphaMmxPath(out, in, weights, width, height, d.stride, s.stride, m.stride,
+                                     level);
     else
-      qx::rowLoops->maskAlphaPlainPath(out, in, weights, width, height, d.stride, s.stride, m.stride,
-                                   maskStep, level);
+      qx::rowLoops->maskAlphaPlainPath(out, in, weights, width, height, d.stride, s.stride,
+                                       m.stride, maskStep, level);
   } else if (s.bitCount == 8) {
     qx::Palette colors;
     qx::BuildPalette(s, &colors);

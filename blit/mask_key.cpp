@@ -102,8 +102,7 @@ void MaskKeyFrame(DibSurface* dst, int x, int y, int width, int height, DibSurfa
     if (!shown.Range(&low, &high)) return;
     qx::rowLoops->maskKeyRows(dp, sp, mp, width, height, d.stride, s.stride, m.stride, maskStep,
                               low, high, level);
-  }
-  else if (s.bitCount == 8)
+  } else if (s.bitCount == 8)
     KeyRows<8>(dp, sp, mp, width, height, d, s, m, maskStep, level, shown);
 }
 

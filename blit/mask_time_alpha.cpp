@@ -72,10 +72,10 @@ extern "C" void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width
         qx::CopyRows(out, q, width, height, d.stride, b.stride);
       else
         qx::rowLoops->maskTimeMmxPath(out, p, q, times, width, height, d.stride, a.stride, b.stride,
-                                 m.stride, time);
+                                      m.stride, time);
     } else {
       qx::rowLoops->maskTimePlainPath(out, p, q, times, width, height, d.stride, a.stride, b.stride,
-                                  m.stride, maskStep, time);
+                                      m.stride, maskStep, time);
     }
   } else if (a.bitCount == 8 && b.bitCount == 8) {
     qx::Palette startColors, endColors;

@@ -13,8 +13,7 @@ extern "C" void QX_API ReviseHSB(DibSurface* surface, int x, int y, int width, i
   const qx::FpuScope fpu;
   qx::BlitFrame<1> f;
   if (!qx::OpenBlit(&f, width, height, {{surface, x, y}})) return;
-  qx::rowLoops->reviseHsb(f.row[0], f.width, f.height, f.Stride(0), hue, saturation,
-                          absolute != 0);
+  qx::rowLoops->reviseHsb(f.row[0], f.width, f.height, f.Stride(0), hue, saturation, absolute != 0);
 }
 
 // The loop of the MMX table: the library's own floating point, which on x87

@@ -26,8 +26,8 @@ inline __m256d Floor4(__m256d x) {
   const __m256d up = _mm256_sub_pd(_mm256_add_pd(x, two52), two52);
   const __m256d down = _mm256_add_pd(_mm256_sub_pd(x, two52), two52);
   const __m256d nearest = Select(_mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_GE_OQ), up, down);
-  const __m256d floor = _mm256_sub_pd(
-      nearest, _mm256_and_pd(_mm256_cmp_pd(nearest, x, _CMP_GT_OQ), Set(1.0)));
+  const __m256d floor =
+      _mm256_sub_pd(nearest, _mm256_and_pd(_mm256_cmp_pd(nearest, x, _CMP_GT_OQ), Set(1.0)));
   return Select(inRange, floor, x);
 }
 
@@ -73,10 +73,10 @@ void TurnHue4(const Rect& rect, double hue, double saturation, bool absolute) {
       const __m256d rc = _mm256_div_pd(_mm256_sub_pd(v, r), delta);
       const __m256d gc = _mm256_div_pd(_mm256_sub_pd(v, g), delta);
       const __m256d bc = _mm256_div_pd(_mm256_sub_pd(v, b), delta);
-      __m256d h = Select(_mm256_cmp_pd(r, v, _CMP_EQ_OQ), _mm256_sub_pd(bc, gc),
-                         Select(_mm256_cmp_pd(g, v, _CMP_EQ_OQ),
-                                _mm256_sub_pd(_mm256_add_pd(Set(2.0), rc), bc),
-                                _mm256_sub_pd(_mm256_add_pd(Set(4.0), gc), rc)));
+      __m256d h = Select(
+          _mm256_cmp_pd(r, v, _CMP_EQ_OQ), _mm256_sub_pd(bc, gc),
+          Select(_mm256_cmp_pd(g, v, _CMP_EQ_OQ), _mm256_sub_pd(_mm256_add_pd(Set(2.0), rc), bc),
+                 _mm256_sub_pd(_mm256_add_pd(Set(4.0), gc), rc)));
       h = _mm256_mul_pd(h, Set(kInv6));
       h = Select(_mm256_cmp_pd(h, zero, _CMP_LT_OQ), _mm256_add_pd(h, one), h);
       h = _mm256_and_pd(tinted, h);

@@ -79,8 +79,6 @@ RowTableList RowTables() { return {kList, kListSize}; }
 
 const RowTableInfo& InfoOf(RowTable table) { return kList[IndexOf(table)]; }
 
-const RowLoops& LoopsOf(RowTable table) {
-  return filled.table[IndexOf(table)];
-}
+const RowLoops& LoopsOf(RowTable table) { return filled.table[IndexOf(table)]; }
 
 }  // namespace qx

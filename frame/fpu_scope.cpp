@@ -6,7 +6,6 @@
 
 #include "frame/cpu_dispatch.h"
 
-
 namespace qx {
 
 #if defined(__i386__) || defined(__x86_64__)

@@ -12,13 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;  // length 0 means a trusted image of unknown size
   qx::DibImageLayout layout;
   if (!qx::CheckDibImage(data, size, &layout)) return 0;
-  if (layout.fileHeader.bfType != qx::kBmpMark || !layout.rowsFit || layout.header.biHeight < 0) abort();
+  if (layout.fileHeader.bfType != qx::kBmpMark || !layout.rowsFit || layout.header.biHeight < 0)
+    abort();
   const BITMAPINFOHEADER& h = layout.header;
   if (h.biSize == 12 || (h.biCompression != 0 && h.biCompression != 3)) abort();
   const uint32_t headerBytes = h.biSize == 108 || h.biSize == 124 ? h.biSize : 40;
   const uint64_t start = layout.fileHeader.bfOffBits != 0
                              ? layout.fileHeader.bfOffBits
-                             : 14 + headerBytes + (headerBytes == 40 && h.biCompression == 3 ? 12 : 0) +
+                             : 14 + headerBytes +
+                                   (headerBytes == 40 && h.biCompression == 3 ? 12 : 0) +
                                    4 * uint64_t{layout.colors};
   if (layout.colors != NumOfPalletColors(&h) || layout.tableStart != 14 + headerBytes ||
       layout.pixelStart != start)

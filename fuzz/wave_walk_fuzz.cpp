@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     // The 12-byte RIFF header is always read, whatever the RIFF size says.
     // In 64 bits: on a 32-bit build a RIFF size near 4 GiB would wrap.
     const uint64_t claimed = uint64_t{riff} + 8;
-    const size_t whole = claimed < 12 ? 12 : static_cast<size_t>(claimed <= (1u << 20) ? claimed : 0);
+    const size_t whole =
+        claimed < 12 ? 12 : static_cast<size_t>(claimed <= (1u << 20) ? claimed : 0);
     if (whole != 0) {
       std::vector<uint8_t> image(whole, 0);
       memcpy(image.data(), bytes, size < whole ? size : whole);

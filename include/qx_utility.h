@@ -927,15 +927,15 @@ void QX_API acm_FreeDrivers(void);
  * released with wav_CloseWaveForFile.
  * 40 bytes on the 32-bit target (fields at the offsets the header pins). */
 typedef struct WaveFile {
-  HANDLE file;           /**< open and at the first sample byte, or null once loaded */
-  WAVEFORMATEX* format;  /**< library heap copy of the "fmt " body, or null */
-  DWORD sampleCount;     /**< the "fact" value, or 0 */
-  DWORD dataSize;        /**< "data" size, cut to what the file holds; or 0 */
-  void* data;            /**< library heap copy of the samples when loaded, or null */
-  DWORD reserved;        /**< not used by the library */
-  LONGLONG dataOffset;   /**< file position of the first sample byte */
-  DWORD loopStart;       /**< first loop of "smpl", in sample frames; or 0 */
-  DWORD loopEnd;         /**< end of that loop, in sample frames; or 0 */
+  HANDLE file;          /**< open and at the first sample byte, or null once loaded */
+  WAVEFORMATEX* format; /**< library heap copy of the "fmt " body, or null */
+  DWORD sampleCount;    /**< the "fact" value, or 0 */
+  DWORD dataSize;       /**< "data" size, cut to what the file holds; or 0 */
+  void* data;           /**< library heap copy of the samples when loaded, or null */
+  DWORD reserved;       /**< not used by the library */
+  LONGLONG dataOffset;  /**< file position of the first sample byte */
+  DWORD loopStart;      /**< first loop of "smpl", in sample frames; or 0 */
+  DWORD loopEnd;        /**< end of that loop, in sample frames; or 0 */
 } WaveFile;
 
 /** Fills a PCM format from its three numbers; returns nAvgBytesPerSec (0 for a
@@ -960,8 +960,8 @@ DWORD QX_API wav_SetWaveFormat(int channels, int bits, DWORD samplesPerSec, WAVE
  * @param data receives the first sample byte, or null
  * @param dataSize receives the "data" size, or null
  * @return 1 for a RIFF WAVE image, else 0 */
-int QX_API wav_ParseWaveResource(const void* image, const WAVEFORMATEX** format,
-                                 DWORD* sampleCount, const void** data, DWORD* dataSize);
+int QX_API wav_ParseWaveResource(const void* image, const WAVEFORMATEX** format, DWORD* sampleCount,
+                                 const void** data, DWORD* dataSize);
 /** As wav_ParseWaveResource on the "WAVE" resource name of module, the walk also
  * bounded by the resource's size. 1 when found, loaded and parsed; else 0.
  * @param module module holding the resource

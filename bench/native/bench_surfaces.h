@@ -23,7 +23,8 @@ namespace qxbench {
 // the program once per table). The run's context names the table that was
 // made current, which tools/bench_table.py prints.
 inline const bool kAttached =
-    (qx::OnProcessAttach(), benchmark::AddCustomContext("row_table", qx::InfoOf(qx::CurrentRowTable()).name), true);
+    (qx::OnProcessAttach(),
+     benchmark::AddCustomContext("row_table", qx::InfoOf(qx::CurrentRowTable()).name), true);
 
 // The two sizes every blitter is measured at.
 #define QX_BENCH_SIZES ->Args({640, 480})->Args({1920, 1080})

@@ -13,7 +13,8 @@
 namespace demo {
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
-  if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3) return false;
+  if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3)
+    return false;
   stbi_write_png_compression_level = 9;
   return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
 }
