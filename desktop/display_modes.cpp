@@ -116,9 +116,6 @@ extern "C" int QX_API EnumDevModes(unsigned width, unsigned height, unsigned min
   width &= 0xFFFF;
   height &= 0xFFFF;
   minFrequency &= 0xFFFF;
-  // The old table's index names nothing in the new one.
-  if (currentModeIndex != -1) restorePending = true;
-  currentModeIndex = -1;
   displayModeCount = 0;
   for (DWORD n = 0; displayModeCount < kMaxModes; ++n) {
     DEVMODEA m;
@@ -128,7 +125,11 @@ extern "C" int QX_API EnumDevModes(unsigned width, unsigned height, unsigned min
         FrequencyAcceptable(m.dmDisplayFrequency, minFrequency))
       displayModes[displayModeCount++] = m;
   }
+  // A listing that found no mode changes nothing else; a new table's modes
+  // are not the old table's, so its index names nothing in force.
   if (displayModeCount == 0) return -1;
+  if (currentModeIndex != -1) restorePending = true;
+  currentModeIndex = -1;
   qsort(displayModes, static_cast<size_t>(displayModeCount), sizeof displayModes[0],
         CompareDisplayModes);
   DEVMODEA registry;

@@ -1369,8 +1369,8 @@ int QX_API EnumDevModes(unsigned width, unsigned height, unsigned minFrequency);
  * @return entries in the table */
 int QX_API NumDisplayModes(void);
 /** Index of the mode in force; -1 when it is not in the table (so also after
- * an EnumDevModes that found no mode or could not read the registry mode);
- * 0 at load.
+ * an EnumDevModes that could not read the registry mode); 0 at load. An
+ * EnumDevModes that found no mode keeps it.
  * @return index of the mode in force, or -1 */
 int QX_API NumCurrentDisplay(void);
 /** Index of the first entry with the same width, height, depth and rate, or

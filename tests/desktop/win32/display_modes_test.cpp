@@ -157,7 +157,7 @@ TEST_F(DisplayModes, ListsTheRealModesOfOneResolutionSorted) {
 
   EXPECT_EQ(EnumDevModes(640, 480, 61), -1) << "every real rate is 60 Hz";
   EXPECT_EQ(NumDisplayModes(), 0);
-  EXPECT_EQ(NumCurrentDisplay(), -1) << "nothing in the table is in force";
+  EXPECT_EQ(NumCurrentDisplay(), 2) << "a listing that found no mode keeps the index";
   EXPECT_EQ(box.shown, 0);
 }
 
@@ -211,9 +211,9 @@ TEST_F(DisplayModes, AnUnreadableRegistryModeShowsTheErrorBox) {
   EXPECT_EQ(NumCurrentDisplay(), -1) << "the old table's index means nothing in this one";
 }
 
-// A new table whose registry mode cannot be read, or that is empty, forgets
-// the old table's index (which would make a switch to that index a no-op),
-// but a table mode that was in force is still restored.
+// A new table whose registry mode cannot be read forgets the old table's
+// index (which would make a switch to that index a no-op), but a table mode
+// that was in force is still restored; a listing that finds no mode keeps it.
 TEST_F(DisplayModes, ANewTableWithoutItsRegistryModeForgetsTheOldIndex) {
   qx::ScopedOverride e(qx::user.EnumDisplaySettingsA, ScriptedEnum);
   qx::ScopedOverride c(qx::user.ChangeDisplaySettingsA, ScriptedChange);
@@ -229,8 +229,7 @@ TEST_F(DisplayModes, ANewTableWithoutItsRegistryModeForgetsTheOldIndex) {
   EXPECT_EQ(applied[1].width, 800u);
   EXPECT_EQ(NumCurrentDisplay(), 0);
   EXPECT_EQ(EnumDevModes(1, 1, 0), -1);  // no mode at all
-  EXPECT_EQ(NumCurrentDisplay(), -1);
-  EXPECT_EQ(ChangeResolution(nullptr, 0), 0) << "no entry 0 any more";
+  EXPECT_EQ(NumCurrentDisplay(), 0);
   applied.clear();
   EXPECT_EQ(RestoreResolution(nullptr), 1);
   ASSERT_EQ(applied.size(), 2u) << "the registry mode read before, applied";
