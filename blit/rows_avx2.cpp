@@ -149,23 +149,22 @@ struct PixelMath {
     });
   }
 
-  // a + ((b - a) * w >> 8) kept to its low 8 bits: MixByte.
-  static V MixWords(V a, V b, V w) {
-    return O::And(O::Add16(a, O::Srl8(O::Mul16(O::Sub16(b, a), w))), O::Set16(0xFF));
-  }
-
-  static V Mix(V d, V s, V levels) {
-    return ByWords(d, s, d, [levels](V dw, V sw, V) { return MixWords(dw, sw, levels); });
-  }
-
-  // MixByte(a, b, w) for weights w of 0..255 given as bytes: the low byte of
-  // a + ((b - a) * w >> 8), on the even and odd bytes of each word in place
-  // (VectorRows::MixBytes).
-  static V MixBytes(V a, V b, V w) {
+  // The low byte of a + ((b - a) * w >> 8) (MixByte) on the even and the odd
+  // bytes of each word in place, weighed by the words wEven and wOdd: masks
+  // and shifts, no unpack or pack, which all take one port.
+  static V MixSplit(V a, V b, V wEven, V wOdd) {
     const V even = O::Set16(0x00FF);
-    const V low = O::Srl8(O::Mul16(O::Sub16(O::And(b, even), O::And(a, even)), O::And(w, even)));
-    const V high = O::AndNot(even, O::Mul16(O::Sub16(O::Srl8(b), O::Srl8(a)), O::Srl8(w)));
+    const V low = O::Srl8(O::Mul16(O::Sub16(O::And(b, even), O::And(a, even)), wEven));
+    const V high = O::AndNot(even, O::Mul16(O::Sub16(O::Srl8(b), O::Srl8(a)), wOdd));
     return O::Add8(a, O::Or(low, high));
+  }
+
+  // Every byte by the same 16-bit weight.
+  static V Mix(V d, V s, V levels) { return MixSplit(d, s, levels, levels); }
+
+  // Weights of 0..255 given as bytes.
+  static V MixBytes(V a, V b, V w) {
+    return MixSplit(a, b, O::And(w, O::Set16(0x00FF)), O::Srl8(w));
   }
 
   // MixByte(a, b, clamp(time - m, 0, 256)) with the time held to -1..511.
