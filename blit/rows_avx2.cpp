@@ -259,15 +259,18 @@ inline void Step16(const BYTE* m, int maskStep, WideFn wide, NarrowFn narrow) {
       });
 }
 
-[[gnu::noinline]] void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
-                                   int rows, int dstStride, int srcStride, int maskStride,
-                                   int maskStep, int low, int high, int level) {
+// A copy (level 256) and a blend are two loops, so that a copy does not
+// work out the blend it drops.
+template <bool kCopy>
+void MaskKeyAvx2Rows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                     int dstStride, int srcStride, int maskStride, int maskStep, int low, int high,
+                     int level) {
   const __m256i lows = _mm256_set1_epi8(static_cast<char>(low));
   const __m256i highs = _mm256_set1_epi8(static_cast<char>(high));
   const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
   const __m128i lows16 = _mm256_castsi256_si128(lows), highs16 = _mm256_castsi256_si128(highs),
                 levels16 = _mm256_castsi256_si128(levels);
-  const bool copy = level >= 256;
+  const bool copy = kCopy;
   auto ops = [=](BYTE* d, const BYTE* s) {
     return std::make_pair(
         [=](int at, __m256i m) {
@@ -286,6 +289,14 @@ inline void Step16(const BYTE* m, int maskStep, WideFn wide, NarrowFn narrow) {
         const auto both = ops(d, s);
         Step16(m, maskStep, both.first, both.second);
       });
+}
+
+[[gnu::noinline]] void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                   int rows, int dstStride, int srcStride, int maskStride,
+                                   int maskStep, int low, int high, int level) {
+  (level >= 256 ? &MaskKeyAvx2Rows<true>
+                : &MaskKeyAvx2Rows<false>)(dst, src, mask, width, rows, dstStride, srcStride,
+                                           maskStride, maskStep, low, high, level);
 }
 
 // A pixel is black when its three bytes are 0: each byte's zero test is
