@@ -320,11 +320,13 @@ inline void BlackPixels(const BYTE* s, __m128i skip[3]) {
     skip[k] = _mm_shuffle_epi8(window[k], XmmOps::Load(Bytes(kSpread3[k].pick)));
 }
 
-[[gnu::noinline]] void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
-                                    int srcStride, int alpha) {
+// Copies (alpha 256) and blends are two loops, as the key masks'.
+template <bool kCopy>
+void ColorKeyAvx2Rows(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride,
+                      int alpha) {
   const __m256i alphas = _mm256_set1_epi16(static_cast<short>(alpha));
   const __m128i alphas16 = _mm256_castsi256_si128(alphas);
-  const bool copy = alpha == 256;
+  const bool copy = kCopy;
   auto wide = [=](BYTE* d, const BYTE* s, __m128i skipLow, __m128i skipHigh) {
     const __m256i before = Avx2Ops::Load(d), v = Avx2Ops::Load(s);
     const __m256i after = copy ? v : Wide::Mix(before, v, alphas);
@@ -351,6 +353,12 @@ inline void BlackPixels(const BYTE* s, __m128i skip[3]) {
         const __m128i after = copy ? v : Narrow::Mix(before, v, alphas16);
         XmmOps::Store(d + 32, XmmOps::Select(skip[2], before, after));
       });
+}
+
+[[gnu::noinline]] void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
+                                    int srcStride, int alpha) {
+  (alpha == 256 ? &ColorKeyAvx2Rows<true> : &ColorKeyAvx2Rows<false>)(dst, src, width, rows,
+                                                                      dstStride, srcStride, alpha);
 }
 
 // The scaling loop is the SSE2 table's.
