@@ -30,12 +30,16 @@ struct Avx2Ops {
   static V PackUs16(V a, V b) { return _mm256_packus_epi16(a, b); }
   static V Add8(V a, V b) { return _mm256_add_epi8(a, b); }
   static V AddSatU8(V a, V b) { return _mm256_adds_epu8(a, b); }
+  static V SubSatU8(V a, V b) { return _mm256_subs_epu8(a, b); }
+  static V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
+  static V Or(V a, V b) { return _mm256_or_si256(a, b); }
   static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
   // For the per-pixel loops below.
   static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
   static V MulHi16(V a, V b) { return _mm256_mulhi_epi16(a, b); }
   static V Sign16(V a) { return _mm256_srai_epi16(a, 15); }
   static V And(V a, V b) { return _mm256_and_si256(a, b); }
+  static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
   static V MaxU8(V a, V b) { return _mm256_max_epu8(a, b); }
   static V MinU8(V a, V b) { return _mm256_min_epu8(a, b); }
   static V Eq8(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
@@ -72,6 +76,11 @@ struct XmmOps {
   static V MulHi16(V a, V b) { return _mm_mulhi_epi16(a, b); }
   static V Sign16(V a) { return _mm_srai_epi16(a, 15); }
   static V And(V a, V b) { return _mm_and_si128(a, b); }
+  static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
+  static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
+  static V Or(V a, V b) { return _mm_or_si128(a, b); }
+  static V Add8(V a, V b) { return _mm_add_epi8(a, b); }
+  static V SubSatU8(V a, V b) { return _mm_subs_epu8(a, b); }
   static V MaxU8(V a, V b) { return _mm_max_epu8(a, b); }
   static V MinU8(V a, V b) { return _mm_min_epu8(a, b); }
   static V Eq8(V a, V b) { return _mm_cmpeq_epi8(a, b); }
@@ -140,21 +149,31 @@ struct PixelMath {
     });
   }
 
-  // a + ((b - a) * w >> 8) kept to its low 8 bits: MixByte.
-  static V MixWords(V a, V b, V w) {
-    return O::And(O::Add16(a, O::Srl8(O::Mul16(O::Sub16(b, a), w))), O::Set16(0xFF));
+  // The low byte of a + ((b - a) * w >> 8) (MixByte) on the even and the odd
+  // bytes of each word in place, weighed by the words wEven and wOdd: masks
+  // and shifts, no unpack or pack, which all take one port.
+  static V MixSplit(V a, V b, V wEven, V wOdd) {
+    const V even = O::Set16(0x00FF);
+    const V low = O::Srl8(O::Mul16(O::Sub16(O::And(b, even), O::And(a, even)), wEven));
+    const V high = O::AndNot(even, O::Mul16(O::Sub16(O::Srl8(b), O::Srl8(a)), wOdd));
+    return O::Add8(a, O::Or(low, high));
   }
 
-  static V Mix(V d, V s, V levels) {
-    return ByWords(d, s, d, [levels](V dw, V sw, V) { return MixWords(dw, sw, levels); });
+  // Every byte by the same 16-bit weight.
+  static V Mix(V d, V s, V levels) { return MixSplit(d, s, levels, levels); }
+
+  // Weights of 0..255 given as bytes.
+  static V MixBytes(V a, V b, V w) {
+    return MixSplit(a, b, O::And(w, O::Set16(0x00FF)), O::Srl8(w));
   }
 
   // MixByte(a, b, clamp(time - m, 0, 256)) with the time held to -1..511.
-  static V MaskTime(V a, V b, V m, V times) {
-    return ByWords(a, b, m, [times](V aw, V bw, V mw) {
-      const V w = O::Min16(O::Max16(O::Sub16(times, mw), O::Zero()), O::Set16(256));
-      return MixWords(aw, bw, w);
-    });
+  // Below 256 the weight is sat(time - m) = sat((m ^ 255) - (255 - time)); from
+  // 256 on it is 256 - v with v = sat(m - (time - 256)), and MixByte(a, b,
+  // 256 - v) is MixByte(b, a, v): the caller swaps the images there. So the
+  // weight is sat((m ^ flip) - offset) on bytes, two constants of the call.
+  static V MaskTime(V a, V b, V m, V flip, V offset) {
+    return MixBytes(a, b, O::SubSatU8(O::Xor(m, flip), offset));
   }
 
   // The destination byte where the mask byte lies outside low..high, else
@@ -210,18 +229,22 @@ inline void Step16(const BYTE* m, int maskStep, WideFn wide, NarrowFn narrow) {
                                          const BYTE* mask, int width, int rows, int dstStride,
                                          int startStride, int endStride, int maskStride,
                                          int maskStep, int time) {
-  const short held = static_cast<short>(time < -1 ? -1 : time > 511 ? 511 : time);
-  const __m256i times = _mm256_set1_epi16(held);
-  const __m128i times16 = _mm256_castsi256_si128(times);
-  auto ops = [=](BYTE* d, const BYTE* a, const BYTE* b) {
+  const int held = time < 0 ? 0 : time > 511 ? 511 : time;
+  const bool swap = held >= 256;
+  const __m256i flip = _mm256_set1_epi8(static_cast<char>(swap ? 0 : 255));
+  const __m256i offset = _mm256_set1_epi8(static_cast<char>(swap ? held - 256 : 255 - held));
+  const __m128i flip16 = _mm256_castsi256_si128(flip), offset16 = _mm256_castsi256_si128(offset);
+  auto ops = [=](BYTE* d, const BYTE* start, const BYTE* end) {
+    const BYTE* a = swap ? end : start;
+    const BYTE* b = swap ? start : end;
     return std::make_pair(
         [=](int at, __m256i m) {
-          Avx2Ops::Store(d + at,
-                         Wide::MaskTime(Avx2Ops::Load(a + at), Avx2Ops::Load(b + at), m, times));
+          Avx2Ops::Store(d + at, Wide::MaskTime(Avx2Ops::Load(a + at), Avx2Ops::Load(b + at), m,
+                                                flip, offset));
         },
         [=](int at, __m128i m) {
-          XmmOps::Store(d + at,
-                        Narrow::MaskTime(XmmOps::Load(a + at), XmmOps::Load(b + at), m, times16));
+          XmmOps::Store(d + at, Narrow::MaskTime(XmmOps::Load(a + at), XmmOps::Load(b + at), m,
+                                                 flip16, offset16));
         });
   };
   MaskTimePixels(
@@ -236,15 +259,18 @@ inline void Step16(const BYTE* m, int maskStep, WideFn wide, NarrowFn narrow) {
       });
 }
 
-[[gnu::noinline]] void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
-                                   int rows, int dstStride, int srcStride, int maskStride,
-                                   int maskStep, int low, int high, int level) {
+// A copy (level 256) and a blend are two loops, so that a copy does not
+// work out the blend it drops.
+template <bool kCopy>
+void MaskKeyAvx2Rows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                     int dstStride, int srcStride, int maskStride, int maskStep, int low, int high,
+                     int level) {
   const __m256i lows = _mm256_set1_epi8(static_cast<char>(low));
   const __m256i highs = _mm256_set1_epi8(static_cast<char>(high));
   const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
   const __m128i lows16 = _mm256_castsi256_si128(lows), highs16 = _mm256_castsi256_si128(highs),
                 levels16 = _mm256_castsi256_si128(levels);
-  const bool copy = level >= 256;
+  const bool copy = kCopy;
   auto ops = [=](BYTE* d, const BYTE* s) {
     return std::make_pair(
         [=](int at, __m256i m) {
@@ -263,6 +289,14 @@ inline void Step16(const BYTE* m, int maskStep, WideFn wide, NarrowFn narrow) {
         const auto both = ops(d, s);
         Step16(m, maskStep, both.first, both.second);
       });
+}
+
+[[gnu::noinline]] void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                   int rows, int dstStride, int srcStride, int maskStride,
+                                   int maskStep, int low, int high, int level) {
+  (level >= 256 ? &MaskKeyAvx2Rows<true>
+                : &MaskKeyAvx2Rows<false>)(dst, src, mask, width, rows, dstStride, srcStride,
+                                           maskStride, maskStep, low, high, level);
 }
 
 // A pixel is black when its three bytes are 0: each byte's zero test is
@@ -286,11 +320,13 @@ inline void BlackPixels(const BYTE* s, __m128i skip[3]) {
     skip[k] = _mm_shuffle_epi8(window[k], XmmOps::Load(Bytes(kSpread3[k].pick)));
 }
 
-[[gnu::noinline]] void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
-                                    int srcStride, int alpha) {
+// Copies (alpha 256) and blends are two loops, as the key masks'.
+template <bool kCopy>
+void ColorKeyAvx2Rows(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride,
+                      int alpha) {
   const __m256i alphas = _mm256_set1_epi16(static_cast<short>(alpha));
   const __m128i alphas16 = _mm256_castsi256_si128(alphas);
-  const bool copy = alpha == 256;
+  const bool copy = kCopy;
   auto wide = [=](BYTE* d, const BYTE* s, __m128i skipLow, __m128i skipHigh) {
     const __m256i before = Avx2Ops::Load(d), v = Avx2Ops::Load(s);
     const __m256i after = copy ? v : Wide::Mix(before, v, alphas);
@@ -317,6 +353,12 @@ inline void BlackPixels(const BYTE* s, __m128i skip[3]) {
         const __m128i after = copy ? v : Narrow::Mix(before, v, alphas16);
         XmmOps::Store(d + 32, XmmOps::Select(skip[2], before, after));
       });
+}
+
+[[gnu::noinline]] void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
+                                    int srcStride, int alpha) {
+  (alpha == 256 ? &ColorKeyAvx2Rows<true> : &ColorKeyAvx2Rows<false>)(dst, src, width, rows,
+                                                                      dstStride, srcStride, alpha);
 }
 
 // The scaling loop is the SSE2 table's.

@@ -26,6 +26,10 @@ struct Sse2Ops {
   static V PackUs16(V a, V b) { return _mm_packus_epi16(a, b); }
   static V Add8(V a, V b) { return _mm_add_epi8(a, b); }
   static V AddSatU8(V a, V b) { return _mm_adds_epu8(a, b); }
+  static V SubSatU8(V a, V b) { return _mm_subs_epu8(a, b); }
+  static V And(V a, V b) { return _mm_and_si128(a, b); }
+  static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
+  static V Or(V a, V b) { return _mm_or_si128(a, b); }
   // Bit w set where 32-bit word w is all ones.
   static unsigned AllOnesWords(V v) {
     return static_cast<unsigned>(

@@ -163,6 +163,18 @@ struct VectorRows {
     return Ops::Add8(a, Ops::PackUs16(low, high));
   }
 
+  // The same for weights of 0..255 given as bytes, on the even and the odd
+  // bytes of each word in place: masks and shifts, no unpack or pack, which
+  // all share one port.
+  static V MixBytes(V a, V b, V w) {
+    const V even = Ops::Set16(0x00FF);
+    const V low =
+        Ops::Srl8(Ops::Mul16(Ops::Sub16(Ops::And(b, even), Ops::And(a, even)), Ops::And(w, even)));
+    const V high =
+        Ops::AndNot(even, Ops::Mul16(Ops::Sub16(Ops::Srl8(b), Ops::Srl8(a)), Ops::Srl8(w)));
+    return Ops::Add8(a, Ops::Or(low, high));
+  }
+
   // One row of n >= kBytes bytes, a register a step: window(i) gives bytes
   // i .. i + kBytes - 1 of the result from the row's inputs. The last window
   // is taken at n - kBytes, worked out before the row is written and stored
@@ -269,7 +281,9 @@ struct VectorRows {
   }
 
   // The weight of each byte: clamp(time - mask byte, 0, 255) with the
-  // subtraction saturated to 16 bits, as the MMX loop takes it.
+  // subtraction saturated to 16 bits, as the MMX loop takes it. On bytes that
+  // is sat(a - sat(m - b)) for two constants of the call: a = t, b = 0 for t
+  // in 0..255 (a = 0 below), a = 255, b = min(t - 255, 255) above.
   static void MaskTime(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
                        int rows, int dstStride, int startStride, int endStride, int maskStride,
                        int time) {
@@ -284,9 +298,9 @@ struct VectorRows {
                                              int startStride, int endStride, int maskStride,
                                              int time) {
     const int n = 3 * width;
-    const int t = time < -32768 ? -32768 : time;
-    const V times = Ops::Set16(static_cast<short>(t));
-    const V zero = Ops::Zero(), top = Ops::Set16(255);
+    const int t = static_cast<short>(time < -32768 ? -32768 : time);
+    const int a = t < 0 ? 0 : t > 255 ? 255 : t, b = t < 255 ? 0 : t > 510 ? 255 : t - 255;
+    const V as = Ops::Set8(static_cast<char>(a)), bs = Ops::Set8(static_cast<char>(b));
     for (int row = 0; row < rows;
          ++row, dst += dstStride, start += startStride, end += endStride, mask += maskStride) {
       if (!RowsApart(dst, start, n) || !RowsApart(dst, end, n) || !RowsApart(dst, mask, n)) {
@@ -294,12 +308,8 @@ struct VectorRows {
         continue;
       }
       Stream(dst, n, [=](int i) {
-        const V m = Ops::Load(mask + i);
-        const V wLow =
-            Ops::Min16(Ops::Max16(Ops::SubSat16(times, Ops::UnpackLo8(m, zero)), zero), top);
-        const V wHigh =
-            Ops::Min16(Ops::Max16(Ops::SubSat16(times, Ops::UnpackHi8(m, zero)), zero), top);
-        return Mix(Ops::Load(start + i), Ops::Load(end + i), wLow, wHigh);
+        const V w = Ops::SubSatU8(as, Ops::SubSatU8(Ops::Load(mask + i), bs));
+        return MixBytes(Ops::Load(start + i), Ops::Load(end + i), w);
       });
     }
   }

@@ -181,6 +181,9 @@ double Run::MemcpyRate() const {
 // rate and the median of the rounds' ratios to it.
 double Run::Measure(const std::string& name, const char* path, long long pixels,
                     const std::function<void()>& call, double baseline) const {
+  // QX_ROWS keeps the rows whose name holds it.
+  const char* rows = getenv("QX_ROWS");
+  if (rows != nullptr && name.find(rows) == std::string::npos) return 0;
   std::vector<double> rates, limits, ratios;
   for (int round = 0; round < Rounds(); ++round) {
     rates.push_back(CallsPerSecond(call) * static_cast<double>(pixels) * 1e-6);
