@@ -31,28 +31,21 @@ void BlendPlain8(BYTE* dst, const BYTE* first, const BYTE* second, int width, in
 void BlendExpanded8(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
                     int dstStride, int firstStride, int secondStride, int alpha,
                     const qx::SurfaceView& firstView, const qx::SurfaceView& secondView) {
-  qx::PaletteWords firstWords, secondWords;
-  qx::BuildPaletteWords(firstView, &firstWords);
-  qx::BuildPaletteWords(secondView, &secondWords);
-  qx::Palette firstColors, secondColors;  // for rows that share memory
-  bool scalarReady = false;
+  qx::Palette firstColors, secondColors;
+  qx::BuildPalette(firstView, &firstColors);
+  qx::BuildPalette(secondView, &secondColors);
   qx::ExpandedRun a, b;
   const qx::BlendRowsFn blend = qx::rowLoops->blendPlainPath;
   for (int row = 0; row < rows;
        ++row, dst += dstStride, first += firstStride, second += secondStride) {
     if (qx::RowsShareMemory(dst, first, width) || qx::RowsShareMemory(dst, second, width)) {
-      if (!scalarReady) {
-        qx::BuildPalette(firstView, &firstColors);
-        qx::BuildPalette(secondView, &secondColors);
-        scalarReady = true;
-      }
       BlendPlain8(dst, first, second, width, 1, 0, 0, 0, alpha, firstColors, secondColors);
       continue;
     }
     for (int x = 0; x < width; x += qx::kExpandPixels) {
       const int n = width - x < qx::kExpandPixels ? width - x : qx::kExpandPixels;
-      qx::Expand(firstWords, first + x, n, &a);
-      qx::Expand(secondWords, second + x, n, &b);
+      qx::Expand(firstColors, first + x, n, &a);
+      qx::Expand(secondColors, second + x, n, &b);
       blend(dst + 3 * x, a.bytes, b.bytes, n, 1, 0, 0, 0, alpha);
     }
   }

@@ -61,8 +61,8 @@ void KeyRows8(BYTE* dst, const BYTE* src, int width, int height, int dstStride, 
 // Worth it only where that key is a vector loop.
 void KeyRows8Expanded(BYTE* dst, const BYTE* src, int width, int height, int dstStride,
                       int srcStride, const qx::SurfaceView& view, int alpha) {
-  qx::PaletteWords colors;
-  qx::BuildPaletteWords(view, &colors);
+  qx::Palette colors;
+  qx::BuildPalette(view, &colors);
   qx::ExpandedRun run;
   const qx::ColorKeyRowsFn key = qx::rowLoops->colorKeyRows;
   for (int row = 0; row < height; ++row, dst += dstStride, src += srcStride) {

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "blit/clip.h"
+#include "blit/palette.h"
 
 namespace qx {
 
@@ -14,24 +15,9 @@ namespace qx {
 // cache beside the destination's bytes.
 constexpr int kExpandPixels = 256;
 
-// Rectangles under this many pixels keep the scalar 8-bit loops, which need
-// no table of words.
+// Rectangles under this many pixels keep the scalar 8-bit loops: the
+// expansion's set-up does not pay for itself there.
 constexpr int64_t kExpandMinPixels = 1024;
-
-// Blue, green, red and a zero byte for each of the 256 indices, black at or
-// past the end of the colour table (as Palette), so that an expanded pixel is
-// one 4-byte store.
-struct PaletteWords {
-  uint32_t word[256];
-};
-
-inline void BuildPaletteWords(const SurfaceView& view, PaletteWords* palette) {
-  memset(palette, 0, sizeof *palette);
-  const uint32_t count = view.colorCount < 256 ? view.colorCount : 256;
-  for (uint32_t i = 0; i < count; ++i)
-    palette->word[i] = view.colors[i].rgbBlue | uint32_t{view.colors[i].rgbGreen} << 8 |
-                       uint32_t{view.colors[i].rgbRed} << 16;
-}
 
 // A run of up to kExpandPixels pixels, with the byte the last 4-byte store
 // writes past its last pixel.
@@ -39,9 +25,10 @@ struct ExpandedRun {
   BYTE bytes[3 * kExpandPixels + 1];
 };
 
-inline void Expand(const PaletteWords& palette, const BYTE* indices, int n, ExpandedRun* run) {
+// Each index's pixel as one 4-byte store of its Palette entry.
+inline void Expand(const Palette& palette, const BYTE* indices, int n, ExpandedRun* run) {
   BYTE* out = run->bytes;
-  for (int i = 0; i < n; ++i, out += 3) memcpy(out, &palette.word[indices[i]], 4);
+  for (int i = 0; i < n; ++i, out += 3) memcpy(out, palette.bgr[indices[i]], 4);
 }
 
 // Whether the destination row's 3 x width bytes share memory with the
