@@ -4,6 +4,8 @@
 // bytes stay in place.
 #include <immintrin.h>
 
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "blit/vector_rows.h"
@@ -25,6 +27,7 @@ struct Avx2Ops {
   static V SubSat16(V a, V b) { return _mm256_subs_epi16(a, b); }
   static V Mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
   static V Srl8(V a) { return _mm256_srli_epi16(a, 8); }
+  static V Sll8(V a) { return _mm256_slli_epi16(a, 8); }
   static V Max16(V a, V b) { return _mm256_max_epi16(a, b); }
   static V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
   static V PackUs16(V a, V b) { return _mm256_packus_epi16(a, b); }
@@ -68,6 +71,7 @@ struct XmmOps {
   static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
   static V Mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
   static V Srl8(V a) { return _mm_srli_epi16(a, 8); }
+  static V Sll8(V a) { return _mm_slli_epi16(a, 8); }
   static V Max16(V a, V b) { return _mm_max_epi16(a, b); }
   static V Min16(V a, V b) { return _mm_min_epi16(a, b); }
   static V PackUs16(V a, V b) { return _mm_packus_epi16(a, b); }
@@ -92,8 +96,10 @@ struct XmmOps {
 // so those bytes are spread over the pixel's bytes with byte shuffles. A step
 // is 16 pixels (48 bytes): its first 32 bytes in a 32-byte register, its last
 // 16 in a 16-byte one, with the arithmetic written once for both (PixelMath)
-// on words unpacked within each 16-byte lane. Each shuffle reads mask bytes
-// up to the first byte of a pixel of the step, never past it.
+// on the even and the odd bytes of each word in place: the unpacks, packs,
+// shuffles and shifts share two ports, which bound these loops. Each shuffle
+// reads mask bytes up to the first byte of a pixel of the step, never past
+// it.
 
 // For bytes 16k .. 16k + 15 of a step: where their 16 mask bytes are loaded
 // from (relative to the step's first mask byte) and which byte each takes.
@@ -111,42 +117,79 @@ constexpr Spread kSpread1[3] = {
 
 inline const BYTE* Bytes(const signed char* p) { return reinterpret_cast<const BYTE*>(p); }
 
-// The mask bytes of bytes 32j .. 32j + 31 of a run of 32 pixels (its 16-byte
-// lanes take the patterns of register 0, 1, 2, 0, 1, 2 of a 16-pixel step),
-// and of the last 16 bytes of a 16-pixel step, spread to the bytes of their
-// pixels.
-inline __m256i SpreadWide(const BYTE* mask, int maskStep, int j) {
-  const Spread* s = maskStep == 1 ? kSpread1 : kSpread3;
-  const int low = 2 * j, high = 2 * j + 1;
-  return _mm256_shuffle_epi8(Avx2Ops::Join(mask + s[low % 3].load + low / 3 * 16 * maskStep,
-                                           mask + s[high % 3].load + high / 3 * 16 * maskStep),
-                             Avx2Ops::Join(Bytes(s[low % 3].pick), Bytes(s[high % 3].pick)));
-}
-inline __m128i SpreadLast(const BYTE* mask, int maskStep) {
-  const Spread& s = maskStep == 1 ? kSpread1[2] : kSpread3[2];
-  return _mm_shuffle_epi8(XmmOps::Load(mask + s.load), XmmOps::Load(Bytes(s.pick)));
+// The shuffles of a run of 32 pixels (register j holds bytes 32j .. 32j + 31,
+// its 16-byte lanes take the patterns of lanes 2j % 3 and (2j + 1) % 3 of a
+// 16-pixel step): every byte's mask byte (all), or the mask bytes of the even
+// (even) or odd (odd) bytes of each word put in the word's low byte with zero
+// above, the weights of MixSplit without masks or shifts.
+struct RunPicks {
+  alignas(32) signed char all[3][32], even[3][32], odd[3][32];
+  constexpr RunPicks(const Spread* s) : all{}, even{}, odd{} {
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 32; ++i) {
+        const signed char* pick = s[(2 * j + i / 16) % 3].pick;
+        const int at = i % 16, word = at & ~1;
+        all[j][i] = pick[at];
+        even[j][i] = at % 2 ? -128 : pick[word];
+        odd[j][i] = at % 2 ? -128 : pick[word + 1];
+      }
+  }
+};
+constexpr RunPicks kPicks3(kSpread3), kPicks1(kSpread1);
+
+inline __m256i Picks(const signed char (&p)[32]) { return Avx2Ops::Load(Bytes(p)); }
+// The patterns of lane 2, which the 16-byte register of a 16-pixel step takes.
+inline __m128i LastPicks(const signed char (&p)[32]) { return XmmOps::Load(Bytes(p)); }
+
+// Where the mask bytes of each 16-byte lane of a run are loaded from,
+// relative to the run's first mask byte, for a mask of kStep bytes a pixel.
+template <int kStep>
+struct MaskLanes {
+  static constexpr const Spread* kS = kStep == 1 ? kSpread1 : kSpread3;
+  static constexpr const RunPicks& kPicks = kStep == 1 ? kPicks1 : kPicks3;
+  static constexpr int Offset(int lane) { return kS[lane % 3].load + lane / 3 * 16 * kStep; }
+  // The mask bytes register J's shuffles read: one 16-byte load in both
+  // lanes, one 32-byte load, or two 16-byte loads.
+  template <int J>
+  static __m256i Raw(const BYTE* m) {
+    constexpr int low = Offset(2 * J), high = Offset(2 * J + 1);
+    if constexpr (low == high)
+      return _mm256_broadcastsi128_si256(XmmOps::Load(m + low));
+    else if constexpr (high == low + 16)
+      return Avx2Ops::Load(m + low);
+    else
+      return Avx2Ops::Join(m + low, m + high);
+  }
+  static __m128i RawLast(const BYTE* m) { return XmmOps::Load(m + Offset(2)); }
+};
+
+// f(J) for J = 0, 1, 2 as constants.
+template <class F>
+inline void EachRegister(F f) {
+  f(std::integral_constant<int, 0>{});
+  f(std::integral_constant<int, 1>{});
+  f(std::integral_constant<int, 2>{});
 }
 
 template <class O>
 struct PixelMath {
   using V = typename O::V;
 
-  // Each byte's words, low and high half of every 16-byte lane.
-  template <class Half>
-  static V ByWords(V a, V b, V c, Half half) {
-    const V z = O::Zero();
-    return O::PackUs16(half(O::UnpackLo8(a, z), O::UnpackLo8(b, z), O::UnpackLo8(c, z)),
-                       half(O::UnpackHi8(a, z), O::UnpackHi8(b, z), O::UnpackHi8(c, z)));
-  }
-
-  // d + floor((s - d) * m * level / 65536), with W = m * level below 65536:
-  // the signed high product of s - d and W reads W from 32768 up as
-  // W - 65536, which adding s - d there puts right.
-  static V MaskAlpha(V d, V s, V m, V levels) {
-    return ByWords(d, s, m, [levels](V dw, V sw, V mw) {
-      const V w = O::Mul16(mw, levels), diff = O::Sub16(sw, dw);
-      return O::Add16(dw, O::Add16(O::MulHi16(diff, w), O::And(O::Sign16(w), diff)));
-    });
+  // d + floor((s - d) * m * level / 65536) (the plain loop below level 256)
+  // on the even and the odd bytes of each word in place, their mask bytes
+  // given as words, with W = m * level below 65536: the signed high product
+  // of s - d and W reads W from 32768 up as W - 65536, which adding s - d
+  // there puts right. Each part's result stays within 0..255, so both add to
+  // the word of d without a carry between them.
+  static V MaskAlphaSplit(V d, V s, V mEven, V mOdd, V levels) {
+    const V even = O::Set16(0x00FF);
+    auto part = [levels](V dp, V sp, V m) {
+      const V w = O::Mul16(m, levels), diff = O::Sub16(sp, dp);
+      return O::Add16(O::MulHi16(diff, w), O::And(O::Sign16(w), diff));
+    };
+    const V low = part(O::And(d, even), O::And(s, even), mEven);
+    const V high = part(O::Srl8(d), O::Srl8(s), mOdd);
+    return O::Add16(O::Add16(d, low), O::Sll8(high));
   }
 
   // The low byte of a + ((b - a) * w >> 8) (MixByte) on the even and the odd
@@ -162,20 +205,6 @@ struct PixelMath {
   // Every byte by the same 16-bit weight.
   static V Mix(V d, V s, V levels) { return MixSplit(d, s, levels, levels); }
 
-  // Weights of 0..255 given as bytes.
-  static V MixBytes(V a, V b, V w) {
-    return MixSplit(a, b, O::And(w, O::Set16(0x00FF)), O::Srl8(w));
-  }
-
-  // MixByte(a, b, clamp(time - m, 0, 256)) with the time held to -1..511.
-  // Below 256 the weight is sat(time - m) = sat((m ^ 255) - (255 - time)); from
-  // 256 on it is 256 - v with v = sat(m - (time - 256)), and MixByte(a, b,
-  // 256 - v) is MixByte(b, a, v): the caller swaps the images there. So the
-  // weight is sat((m ^ flip) - offset) on bytes, two constants of the call.
-  static V MaskTime(V a, V b, V m, V flip, V offset) {
-    return MixBytes(a, b, O::SubSatU8(O::Xor(m, flip), offset));
-  }
-
   // The destination byte where the mask byte lies outside low..high, else
   // the source byte copied at level 256 or mixed by the level.
   static V MaskKey(V d, V s, V m, V lows, V highs, V levels, bool copy) {
@@ -187,137 +216,196 @@ struct PixelMath {
 using Wide = PixelMath<Avx2Ops>;
 using Narrow = PixelMath<XmmOps>;
 
-// The steps at pixel x of a row: 32 pixels as three 32-byte registers, or
-// 16 as one and a 16-byte register. `wide` and `narrow` get the byte offset
-// from pixel x and the spread mask bytes; `m` points at pixel x's mask.
-template <class WideFn>
-inline void Step32(const BYTE* m, int maskStep, WideFn wide) {
-  for (int j = 0; j < 3; ++j) wide(32 * j, SpreadWide(m, maskStep, j));
-}
-template <class WideFn, class NarrowFn>
-inline void Step16(const BYTE* m, int maskStep, WideFn wide, NarrowFn narrow) {
-  wide(0, SpreadWide(m, maskStep, 0));
-  narrow(32, SpreadLast(m, maskStep));
+// The per-pixel loops for a mask of kStep bytes a pixel: a step of 32 pixels
+// gives `wide` the mask bytes of each of its 32-byte registers (J = 0, 1, 2)
+// as loaded, a step of 16 gives `wide` those of register 0 and `narrow` those
+// of the last 16 bytes. Each loop works out what it needs from the mask
+// bytes before spreading them.
+template <int kStep>
+struct MaskSteps {
+  using L = MaskLanes<kStep>;
+  template <class WideFn>
+  static auto Big(WideFn wide) {
+    return [wide](BYTE* d, auto... sources) {
+      const BYTE* m = std::get<sizeof...(sources) - 1>(std::tie(sources...));
+      EachRegister([&](auto j) {
+        constexpr int J = decltype(j)::value;
+        wide(j, 32 * J, L::template Raw<J>(m), d, sources...);
+      });
+    };
+  }
+  template <class WideFn, class NarrowFn>
+  static auto Step(WideFn wide, NarrowFn narrow) {
+    return [wide, narrow](BYTE* d, auto... sources) {
+      const BYTE* m = std::get<sizeof...(sources) - 1>(std::tie(sources...));
+      wide(std::integral_constant<int, 0>{}, 0, L::template Raw<0>(m), d, sources...);
+      narrow(L::RawLast(m), d, sources...);
+    };
+  }
+};
+
+// Level 256 mixes by the mask byte itself (MixSplit on spread weights), any
+// other level by m * level / 65536.
+template <int kStep, bool kFull>
+void MaskAlphaAvx2Rows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                       int dstStride, int srcStride, int maskStride, int level) {
+  using L = MaskLanes<kStep>;
+  const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
+  const __m128i levels16 = _mm256_castsi256_si128(levels);
+  auto wide = [=](auto j, int at, __m256i raw, BYTE* d, const BYTE* s, const BYTE*) {
+    constexpr int J = decltype(j)::value;
+    const __m256i before = Avx2Ops::Load(d + at), source = Avx2Ops::Load(s + at);
+    if constexpr (kFull)
+      Avx2Ops::Store(
+          d + at, Wide::MixSplit(before, source, _mm256_shuffle_epi8(raw, Picks(L::kPicks.even[J])),
+                                 _mm256_shuffle_epi8(raw, Picks(L::kPicks.odd[J]))));
+    else
+      Avx2Ops::Store(d + at, Wide::MaskAlphaSplit(
+                                 before, source, _mm256_shuffle_epi8(raw, Picks(L::kPicks.even[J])),
+                                 _mm256_shuffle_epi8(raw, Picks(L::kPicks.odd[J])), levels));
+  };
+  auto narrow = [=](__m128i raw, BYTE* d, const BYTE* s, const BYTE*) {
+    const __m128i before = XmmOps::Load(d + 32), source = XmmOps::Load(s + 32);
+    if constexpr (kFull)
+      XmmOps::Store(d + 32, Narrow::MixSplit(before, source,
+                                             _mm_shuffle_epi8(raw, LastPicks(L::kPicks.even[1])),
+                                             _mm_shuffle_epi8(raw, LastPicks(L::kPicks.odd[1]))));
+    else
+      XmmOps::Store(d + 32, Narrow::MaskAlphaSplit(
+                                before, source, _mm_shuffle_epi8(raw, LastPicks(L::kPicks.even[1])),
+                                _mm_shuffle_epi8(raw, LastPicks(L::kPicks.odd[1])), levels16));
+  };
+  MaskAlphaPixels(dst, src, mask, width, rows, dstStride, srcStride, maskStride, kStep, level, true,
+                  MaskSteps<kStep>::Big(wide), MaskSteps<kStep>::Step(wide, narrow));
 }
 
 [[gnu::noinline]] void MaskAlphaPlainAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
                                           int rows, int dstStride, int srcStride, int maskStride,
                                           int maskStep, int level) {
-  const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
-  const __m128i levels16 = _mm256_castsi256_si128(levels);
-  auto ops = [=](BYTE* d, const BYTE* s) {
-    return std::make_pair(
-        [=](int at, __m256i m) {
-          Avx2Ops::Store(d + at,
-                         Wide::MaskAlpha(Avx2Ops::Load(d + at), Avx2Ops::Load(s + at), m, levels));
-        },
-        [=](int at, __m128i m) {
-          XmmOps::Store(d + at,
-                        Narrow::MaskAlpha(XmmOps::Load(d + at), XmmOps::Load(s + at), m, levels16));
-        });
+  const bool full = level == 256;
+  (maskStep == 1 ? full ? &MaskAlphaAvx2Rows<1, true> : &MaskAlphaAvx2Rows<1, false>
+   : full ? &MaskAlphaAvx2Rows<3, true>
+                 : &MaskAlphaAvx2Rows<3, false>)(dst, src, mask, width, rows, dstStride, srcStride,
+                                          maskStride, level);
+}
+
+// MixByte(a, b, clamp(time - m, 0, 256)) with the time held to 0..511.
+// Below 256 the weight is sat(time - m) = sat((m ^ 255) - (255 - time)); from
+// 256 on (kSwap) it is 256 - v with v = sat(m - (time - 256)), and
+// MixByte(a, b, 256 - v) is MixByte(b, a, v): the images trade places. So the
+// weight is sat((m ^ flip) - offset) on the mask bytes as loaded, two
+// constants of the call, and is then spread to the even and odd bytes of
+// each word.
+template <int kStep, bool kSwap>
+void MaskTimeAvx2Rows(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
+                      int rows, int dstStride, int startStride, int endStride, int maskStride,
+                      int time) {
+  using L = MaskLanes<kStep>;
+  const int held = time < 0 ? 0 : time > 511 ? 511 : time;
+  const __m256i flip = _mm256_set1_epi8(static_cast<char>(kSwap ? 0 : 255));
+  const __m256i offset = _mm256_set1_epi8(static_cast<char>(kSwap ? held - 256 : 255 - held));
+  const __m128i flip16 = _mm256_castsi256_si128(flip), offset16 = _mm256_castsi256_si128(offset);
+  auto wide = [=](auto j, int at, __m256i raw, BYTE* d, const BYTE* p, const BYTE* q, const BYTE*) {
+    constexpr int J = decltype(j)::value;
+    const __m256i w = _mm256_subs_epu8(_mm256_xor_si256(raw, flip), offset);
+    Avx2Ops::Store(d + at, Wide::MixSplit(Avx2Ops::Load((kSwap ? q : p) + at),
+                                          Avx2Ops::Load((kSwap ? p : q) + at),
+                                          _mm256_shuffle_epi8(w, Picks(L::kPicks.even[J])),
+                                          _mm256_shuffle_epi8(w, Picks(L::kPicks.odd[J]))));
   };
-  MaskAlphaPixels(
-      dst, src, mask, width, rows, dstStride, srcStride, maskStride, maskStep, level, true,
-      [&](BYTE* d, const BYTE* s, const BYTE* m) { Step32(m, maskStep, ops(d, s).first); },
-      [&](BYTE* d, const BYTE* s, const BYTE* m) {
-        const auto both = ops(d, s);
-        Step16(m, maskStep, both.first, both.second);
-      });
+  auto narrow = [=](__m128i raw, BYTE* d, const BYTE* p, const BYTE* q, const BYTE*) {
+    const __m128i w = _mm_subs_epu8(_mm_xor_si128(raw, flip16), offset16);
+    XmmOps::Store(d + 32, Narrow::MixSplit(XmmOps::Load((kSwap ? q : p) + 32),
+                                           XmmOps::Load((kSwap ? p : q) + 32),
+                                           _mm_shuffle_epi8(w, LastPicks(L::kPicks.even[1])),
+                                           _mm_shuffle_epi8(w, LastPicks(L::kPicks.odd[1]))));
+  };
+  MaskTimePixels(dst, start, end, mask, width, rows, dstStride, startStride, endStride, maskStride,
+                 kStep, time, true, MaskSteps<kStep>::Big(wide),
+                 MaskSteps<kStep>::Step(wide, narrow));
 }
 
 [[gnu::noinline]] void MaskTimePlainAvx2(BYTE* dst, const BYTE* start, const BYTE* end,
                                          const BYTE* mask, int width, int rows, int dstStride,
                                          int startStride, int endStride, int maskStride,
                                          int maskStep, int time) {
-  const int held = time < 0 ? 0 : time > 511 ? 511 : time;
-  const bool swap = held >= 256;
-  const __m256i flip = _mm256_set1_epi8(static_cast<char>(swap ? 0 : 255));
-  const __m256i offset = _mm256_set1_epi8(static_cast<char>(swap ? held - 256 : 255 - held));
-  const __m128i flip16 = _mm256_castsi256_si128(flip), offset16 = _mm256_castsi256_si128(offset);
-  auto ops = [=](BYTE* d, const BYTE* start, const BYTE* end) {
-    const BYTE* a = swap ? end : start;
-    const BYTE* b = swap ? start : end;
-    return std::make_pair(
-        [=](int at, __m256i m) {
-          Avx2Ops::Store(d + at, Wide::MaskTime(Avx2Ops::Load(a + at), Avx2Ops::Load(b + at), m,
-                                                flip, offset));
-        },
-        [=](int at, __m128i m) {
-          XmmOps::Store(d + at, Narrow::MaskTime(XmmOps::Load(a + at), XmmOps::Load(b + at), m,
-                                                 flip16, offset16));
-        });
-  };
-  MaskTimePixels(
-      dst, start, end, mask, width, rows, dstStride, startStride, endStride, maskStride, maskStep,
-      time, true,
-      [&](BYTE* d, const BYTE* a, const BYTE* b, const BYTE* m) {
-        Step32(m, maskStep, ops(d, a, b).first);
-      },
-      [&](BYTE* d, const BYTE* a, const BYTE* b, const BYTE* m) {
-        const auto both = ops(d, a, b);
-        Step16(m, maskStep, both.first, both.second);
-      });
+  const bool swap = time >= 256;
+  (maskStep == 1 ? swap ? &MaskTimeAvx2Rows<1, true> : &MaskTimeAvx2Rows<1, false>
+   : swap ? &MaskTimeAvx2Rows<3, true>
+          : &MaskTimeAvx2Rows<3, false>)(dst, start, end, mask, width, rows, dstStride, startStride,
+                                         endStride, maskStride, time);
 }
 
 // A copy (level 256) and a blend are two loops, so that a copy does not
 // work out the blend it drops.
-template <bool kCopy>
+template <int kStep, bool kCopy>
 void MaskKeyAvx2Rows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
-                     int dstStride, int srcStride, int maskStride, int maskStep, int low, int high,
-                     int level) {
+                     int dstStride, int srcStride, int maskStride, int low, int high, int level) {
+  using L = MaskLanes<kStep>;
   const __m256i lows = _mm256_set1_epi8(static_cast<char>(low));
   const __m256i highs = _mm256_set1_epi8(static_cast<char>(high));
   const __m256i levels = _mm256_set1_epi16(static_cast<short>(level));
   const __m128i lows16 = _mm256_castsi256_si128(lows), highs16 = _mm256_castsi256_si128(highs),
                 levels16 = _mm256_castsi256_si128(levels);
-  const bool copy = kCopy;
-  auto ops = [=](BYTE* d, const BYTE* s) {
-    return std::make_pair(
-        [=](int at, __m256i m) {
-          Avx2Ops::Store(d + at, Wide::MaskKey(Avx2Ops::Load(d + at), Avx2Ops::Load(s + at), m,
-                                               lows, highs, levels, copy));
-        },
-        [=](int at, __m128i m) {
-          XmmOps::Store(d + at, Narrow::MaskKey(XmmOps::Load(d + at), XmmOps::Load(s + at), m,
-                                                lows16, highs16, levels16, copy));
-        });
+  auto wide = [=](auto j, int at, __m256i raw, BYTE* d, const BYTE* s, const BYTE*) {
+    constexpr int J = decltype(j)::value;
+    Avx2Ops::Store(d + at, Wide::MaskKey(Avx2Ops::Load(d + at), Avx2Ops::Load(s + at),
+                                         _mm256_shuffle_epi8(raw, Picks(L::kPicks.all[J])), lows,
+                                         highs, levels, kCopy));
   };
-  MaskKeyPixels(
-      dst, src, mask, width, rows, dstStride, srcStride, maskStride, maskStep, low, high, level,
-      true, [&](BYTE* d, const BYTE* s, const BYTE* m) { Step32(m, maskStep, ops(d, s).first); },
-      [&](BYTE* d, const BYTE* s, const BYTE* m) {
-        const auto both = ops(d, s);
-        Step16(m, maskStep, both.first, both.second);
-      });
+  auto narrow = [=](__m128i raw, BYTE* d, const BYTE* s, const BYTE*) {
+    XmmOps::Store(d + 32, Narrow::MaskKey(XmmOps::Load(d + 32), XmmOps::Load(s + 32),
+                                          _mm_shuffle_epi8(raw, LastPicks(L::kPicks.all[1])),
+                                          lows16, highs16, levels16, kCopy));
+  };
+  MaskKeyPixels(dst, src, mask, width, rows, dstStride, srcStride, maskStride, kStep, low, high,
+                level, true, MaskSteps<kStep>::Big(wide), MaskSteps<kStep>::Step(wide, narrow));
 }
 
 [[gnu::noinline]] void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
                                    int rows, int dstStride, int srcStride, int maskStride,
                                    int maskStep, int low, int high, int level) {
-  (level >= 256 ? &MaskKeyAvx2Rows<true>
-                : &MaskKeyAvx2Rows<false>)(dst, src, mask, width, rows, dstStride, srcStride,
-                                           maskStride, maskStep, low, high, level);
+  const bool copy = level >= 256;
+  (maskStep == 1 ? copy ? &MaskKeyAvx2Rows<1, true> : &MaskKeyAvx2Rows<1, false>
+   : copy ? &MaskKeyAvx2Rows<3, true>
+                 : &MaskKeyAvx2Rows<3, false>)(dst, src, mask, width, rows, dstStride, srcStride,
+                                        maskStride, low, high, level);
 }
 
-// A pixel is black when its three bytes are 0: each byte's zero test is
-// and-ed with those of the next two bytes (shifted in from the following
-// lane), which leaves the pixel's answer at its first byte, and that is
-// spread to the pixel's bytes as a mask byte would be. All in registers, for
-// the three 16-byte lanes of 16 pixels, whose answers need no byte beyond.
-inline void BlackPixels(const BYTE* s, __m128i skip[3]) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i z[4] = {_mm_cmpeq_epi8(XmmOps::Load(s), zero),
-                        _mm_cmpeq_epi8(XmmOps::Load(s + 16), zero),
-                        _mm_cmpeq_epi8(XmmOps::Load(s + 32), zero), zero};
-  __m128i black[3];
-  for (int k = 0; k < 3; ++k)
-    black[k] = _mm_and_si128(_mm_and_si128(z[k], _mm_alignr_epi8(z[k + 1], z[k], 1)),
-                             _mm_alignr_epi8(z[k + 1], z[k], 2));
-  // The windows the spread reads: bytes 0, 15 and 30 onward.
-  const __m128i window[3] = {black[0], _mm_alignr_epi8(black[1], black[0], 15),
-                             _mm_alignr_epi8(black[2], black[1], 14)};
-  for (int k = 0; k < 3; ++k)
-    skip[k] = _mm_shuffle_epi8(window[k], XmmOps::Load(Bytes(kSpread3[k].pick)));
+// A pixel is black when its three bytes are 0. The OR of each pixel's bytes
+// is taken from three loads a byte apart: in lanes 0 and 3 of a 32-pixel run
+// (96 bytes) at the pixel's first byte, in lanes 1 and 4 at its middle byte
+// and in lanes 2 and 5 at its last byte, so every load lies inside the run.
+// Each 32-byte register pairs the windows of its two lanes (two windows 16
+// bytes apart are one load); the shuffle then spreads each answer over its
+// pixel's bytes with the patterns of kSpread3.
+struct OrWindows {
+  int low[3], high[3];  // window starts of the register's two lanes
+};
+constexpr OrWindows kBlackWindows[3] = {
+    {{0, 1, 2}, {16, 17, 15}}, {{32, 30, 31}, {48, 49, 50}}, {{63, 64, 65}, {79, 80, 78}}};
+
+inline __m256i Window(const BYTE* s, int low, int high) {
+  return high == low + 16 ? Avx2Ops::Load(s + low) : Avx2Ops::Join(s + low, s + high);
+}
+
+template <int J>
+inline __m256i BlackBytes(const BYTE* s) {
+  constexpr OrWindows w = kBlackWindows[J];
+  const __m256i any = _mm256_or_si256(
+      _mm256_or_si256(Window(s, w.low[0], w.high[0]), Window(s, w.low[1], w.high[1])),
+      Window(s, w.low[2], w.high[2]));
+  return _mm256_shuffle_epi8(
+      _mm256_cmpeq_epi8(any, _mm256_setzero_si256()),
+      Avx2Ops::Join(Bytes(kSpread3[2 * J % 3].pick), Bytes(kSpread3[(2 * J + 1) % 3].pick)));
+}
+
+// Bytes 32 .. 47 of a 16-pixel step.
+inline __m128i BlackBytesLast(const BYTE* s) {
+  const __m128i any =
+      _mm_or_si128(_mm_or_si128(XmmOps::Load(s + 30), XmmOps::Load(s + 31)), XmmOps::Load(s + 32));
+  return _mm_shuffle_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128()),
+                          XmmOps::Load(Bytes(kSpread3[2].pick)));
 }
 
 // Copies (alpha 256) and blends are two loops, as the key masks'.
@@ -327,31 +415,27 @@ void ColorKeyAvx2Rows(BYTE* dst, const BYTE* src, int width, int rows, int dstSt
   const __m256i alphas = _mm256_set1_epi16(static_cast<short>(alpha));
   const __m128i alphas16 = _mm256_castsi256_si128(alphas);
   const bool copy = kCopy;
-  auto wide = [=](BYTE* d, const BYTE* s, __m128i skipLow, __m128i skipHigh) {
+  auto wide = [=](BYTE* d, const BYTE* s, __m256i skip) {
     const __m256i before = Avx2Ops::Load(d), v = Avx2Ops::Load(s);
     const __m256i after = copy ? v : Wide::Mix(before, v, alphas);
-    Avx2Ops::Store(d, Avx2Ops::Select(_mm256_set_m128i(skipHigh, skipLow), before, after));
+    Avx2Ops::Store(d, Avx2Ops::Select(skip, before, after));
   };
-  // Each half of a 32-pixel step reads its 48 source bytes before it writes
-  // its own; ColorKeyPixels keeps rows whose source lies within 96 bytes
-  // before the destination out.
+  // A step finds its black pixels before it writes: the windows of a
+  // register reach two bytes into the one before it. ColorKeyPixels keeps
+  // rows whose source lies within 96 bytes before the destination out.
   ColorKeyPixels(
       dst, src, width, rows, dstStride, srcStride, alpha,
       [&](BYTE* d, const BYTE* s) {
-        __m128i first[3], second[3];
-        BlackPixels(s, first);
-        wide(d, s, first[0], first[1]);
-        BlackPixels(s + 48, second);
-        wide(d + 32, s + 32, first[2], second[0]);
-        wide(d + 64, s + 64, second[1], second[2]);
+        const __m256i skip[3] = {BlackBytes<0>(s), BlackBytes<1>(s), BlackBytes<2>(s)};
+        for (int j = 0; j < 3; ++j) wide(d + 32 * j, s + 32 * j, skip[j]);
       },
       [&](BYTE* d, const BYTE* s) {
-        __m128i skip[3];
-        BlackPixels(s, skip);
-        wide(d, s, skip[0], skip[1]);
+        const __m256i skip = BlackBytes<0>(s);
+        const __m128i skipLast = BlackBytesLast(s);
+        wide(d, s, skip);
         const __m128i before = XmmOps::Load(d + 32), v = XmmOps::Load(s + 32);
         const __m128i after = copy ? v : Narrow::Mix(before, v, alphas16);
-        XmmOps::Store(d + 32, XmmOps::Select(skip[2], before, after));
+        XmmOps::Store(d + 32, XmmOps::Select(skipLast, before, after));
       });
 }
 
