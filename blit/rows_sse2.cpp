@@ -45,7 +45,8 @@ struct Sse2Ops {
 // 16 pixels (48 bytes, three registers) a step. A byte of each pixel's first
 // position is spread to the pixel's three bytes with masks and byte shifts
 // (SSE2 has no byte shuffle); a pixel that starts in one register and ends in
-// the next carries over. 8-bit masks (one byte a pixel) take the scalar rows.
+// the next carries over. 8-bit masks (one byte a pixel) take the scalar rows
+// in the weighted loops and a table of spread flags in the key masks.
 
 inline __m128i Load16(const BYTE* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -151,26 +152,71 @@ inline auto Twice(Step step) {
                  maskStep, time, maskStep == 3, Twice(step), step);
 }
 
-[[gnu::noinline]] void MaskKeySse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
-                                   int rows, int dstStride, int srcStride, int maskStride,
-                                   int maskStep, int low, int high, int level) {
+// The shown flags of 16 pixels of an 8-bit mask (a byte each, from the
+// compare) spread to the pixels' 48 bytes: the flags' bits index a table of
+// 8 pixels (24 bytes) once for each half.
+struct FlagTriples {
+  BYTE bytes[256][24];
+  constexpr FlagTriples() : bytes{} {
+    for (int i = 0; i < 256; ++i)
+      for (int b = 0; b < 24; ++b) bytes[i][b] = (i >> (b / 3)) & 1 ? 0xFF : 0;
+  }
+};
+constexpr FlagTriples kFlagTriples;
+
+inline void SpreadFlags(__m128i flags, __m128i out[3]) {
+  const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(flags));
+  const BYTE* low = kFlagTriples.bytes[bits & 0xFF];
+  const BYTE* high = kFlagTriples.bytes[bits >> 8];
+  out[0] = Load16(low);
+  out[1] = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(low + 16)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(high)));
+  out[2] = Load16(high + 8);
+}
+
+// The mask bytes lie in low..high.
+inline __m128i Shown(__m128i m, __m128i lows, __m128i highs) {
+  return _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(m, lows), m),
+                       _mm_cmpeq_epi8(_mm_min_epu8(m, highs), m));
+}
+
+// A 3-byte mask is spread and then compared; an 8-bit one is compared and
+// its flags spread.
+template <int kStep>
+void MaskKeySse2Rows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                     int dstStride, int srcStride, int maskStride, int low, int high, int level) {
   const __m128i lows = _mm_set1_epi8(static_cast<char>(low));
   const __m128i highs = _mm_set1_epi8(static_cast<char>(high));
   const __m128i levels = _mm_set1_epi16(static_cast<short>(level));
   const auto step = [=](BYTE* d, const BYTE* s, const BYTE* mp) {
-    __m128i m[3];
-    MaskStepBytes(mp, m);
+    __m128i shown[3];
+    if constexpr (kStep == 1) {
+      SpreadFlags(Shown(Load16(mp), lows, highs), shown);
+    } else {
+      MaskStepBytes(mp, shown);
+      for (int k = 0; k < 3; ++k) shown[k] = Shown(shown[k], lows, highs);
+    }
     for (int k = 0; k < 3; ++k) {
-      const __m128i shown = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(m[k], lows), m[k]),
-                                          _mm_cmpeq_epi8(_mm_min_epu8(m[k], highs), m[k]));
       const __m128i before = Load16(d + 16 * k), sv = Load16(s + 16 * k);
       const __m128i after =
           level >= 256 ? sv : VectorRows<Sse2Ops>::Mix(before, sv, levels, levels);
-      Store16(d + 16 * k, Sse2Ops::Select(shown, after, before));
+      Store16(d + 16 * k, Sse2Ops::Select(shown[k], after, before));
     }
   };
-  MaskKeyPixels(dst, src, mask, width, rows, dstStride, srcStride, maskStride, maskStep, low, high,
-                level, maskStep == 3, Twice(step), step);
+  const auto twice = [step](BYTE* d, const BYTE* s, const BYTE* mp) {
+    step(d, s, mp);
+    step(d + 48, s + 48, mp + 16 * kStep);
+  };
+  MaskKeyPixels(dst, src, mask, width, rows, dstStride, srcStride, maskStride, kStep, low, high,
+                level, true, twice, step);
+}
+
+[[gnu::noinline]] void MaskKeySse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                   int rows, int dstStride, int srcStride, int maskStride,
+                                   int maskStep, int low, int high, int level) {
+  (maskStep == 1 ? &MaskKeySse2Rows<1> : &MaskKeySse2Rows<3>)(dst, src, mask, width, rows,
+                                                              dstStride, srcStride, maskStride, low,
+                                                              high, level);
 }
 
 // bytes a[n..15] then b[0..n-1].
