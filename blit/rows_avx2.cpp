@@ -28,6 +28,9 @@ struct Avx2Ops {
   static V Mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
   static V Srl8(V a) { return _mm256_srli_epi16(a, 8); }
   static V Sll8(V a) { return _mm256_slli_epi16(a, 8); }
+  static V Sra8(V a) { return _mm256_srai_epi16(a, 8); }
+  static V MulAddPairs(V u, V s) { return _mm256_maddubs_epi16(u, s); }
+  static V PackSs16(V a, V b) { return _mm256_packs_epi16(a, b); }
   static V Max16(V a, V b) { return _mm256_max_epi16(a, b); }
   static V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
   static V PackUs16(V a, V b) { return _mm256_packus_epi16(a, b); }
@@ -72,6 +75,9 @@ struct XmmOps {
   static V Mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
   static V Srl8(V a) { return _mm_srli_epi16(a, 8); }
   static V Sll8(V a) { return _mm_slli_epi16(a, 8); }
+  static V Sra8(V a) { return _mm_srai_epi16(a, 8); }
+  static V MulAddPairs(V u, V s) { return _mm_maddubs_epi16(u, s); }
+  static V PackSs16(V a, V b) { return _mm_packs_epi16(a, b); }
   static V Max16(V a, V b) { return _mm_max_epi16(a, b); }
   static V Min16(V a, V b) { return _mm_min_epi16(a, b); }
   static V PackUs16(V a, V b) { return _mm_packus_epi16(a, b); }
@@ -200,6 +206,18 @@ struct PixelMath {
     const V low = O::Srl8(O::Mul16(O::Sub16(O::And(b, even), O::And(a, even)), wEven));
     const V high = O::AndNot(even, O::Mul16(O::Sub16(O::Srl8(b), O::Srl8(a)), wOdd));
     return O::Add8(a, O::Or(low, high));
+  }
+
+  // MixByte(d, s, alpha) for alpha 1..255, given as the byte pairs
+  // (256 - alpha, alpha): one multiply-add of (d - 128, s - 128) a byte,
+  // then floor(/ 256) + 128 = floor(((256 - alpha) d + alpha s) / 256), which
+  // is d + floor((s - d) alpha / 256). The sums lie in -32768..32512.
+  static V MixPairs(V d, V s, V pairs) {
+    const V bias = O::Set8(-128);
+    const V dv = O::Xor(d, bias), sv = O::Xor(s, bias);
+    return O::Xor(O::PackSs16(O::Sra8(O::MulAddPairs(pairs, O::UnpackLo8(dv, sv))),
+                              O::Sra8(O::MulAddPairs(pairs, O::UnpackHi8(dv, sv)))),
+                  bias);
   }
 
   // Every byte by the same 16-bit weight.
@@ -408,17 +426,30 @@ inline __m128i BlackBytesLast(const BYTE* s) {
                           XmmOps::Load(Bytes(kSpread3[2].pick)));
 }
 
-// Copies (alpha 256) and blends are two loops, as the key masks'.
-template <bool kCopy>
+// How a colour key draws a pixel that is not black.
+enum class KeyDraw { kCopy, kPairs, kMix };
+
+// Copies (alpha 256), blends of alpha 1..255 and other weights are three
+// loops, so that a copy does not work out the blend it drops.
+template <KeyDraw kDraw>
 void ColorKeyAvx2Rows(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride,
                       int alpha) {
-  const __m256i alphas = _mm256_set1_epi16(static_cast<short>(alpha));
+  const __m256i alphas = kDraw == KeyDraw::kPairs
+                             ? _mm256_set1_epi16(static_cast<short>(alpha << 8 | (256 - alpha)))
+                             : _mm256_set1_epi16(static_cast<short>(alpha));
   const __m128i alphas16 = _mm256_castsi256_si128(alphas);
-  const bool copy = kCopy;
+  auto draw = [](auto before, auto v, auto weights) {
+    using M = std::conditional_t<sizeof(v) == 32, Wide, Narrow>;
+    if constexpr (kDraw == KeyDraw::kCopy)
+      return v;
+    else if constexpr (kDraw == KeyDraw::kPairs)
+      return M::MixPairs(before, v, weights);
+    else
+      return M::Mix(before, v, weights);
+  };
   auto wide = [=](BYTE* d, const BYTE* s, __m256i skip) {
-    const __m256i before = Avx2Ops::Load(d), v = Avx2Ops::Load(s);
-    const __m256i after = copy ? v : Wide::Mix(before, v, alphas);
-    Avx2Ops::Store(d, Avx2Ops::Select(skip, before, after));
+    const __m256i before = Avx2Ops::Load(d);
+    Avx2Ops::Store(d, Avx2Ops::Select(skip, before, draw(before, Avx2Ops::Load(s), alphas)));
   };
   // A step finds its black pixels before it writes: the windows of a
   // register reach two bytes into the one before it. ColorKeyPixels keeps
@@ -433,16 +464,18 @@ void ColorKeyAvx2Rows(BYTE* dst, const BYTE* src, int width, int rows, int dstSt
         const __m256i skip = BlackBytes<0>(s);
         const __m128i skipLast = BlackBytesLast(s);
         wide(d, s, skip);
-        const __m128i before = XmmOps::Load(d + 32), v = XmmOps::Load(s + 32);
-        const __m128i after = copy ? v : Narrow::Mix(before, v, alphas16);
-        XmmOps::Store(d + 32, XmmOps::Select(skipLast, before, after));
+        const __m128i before = XmmOps::Load(d + 32);
+        XmmOps::Store(
+            d + 32, XmmOps::Select(skipLast, before, draw(before, XmmOps::Load(s + 32), alphas16)));
       });
 }
 
 [[gnu::noinline]] void ColorKeyAvx2(BYTE* dst, const BYTE* src, int width, int rows, int dstStride,
                                     int srcStride, int alpha) {
-  (alpha == 256 ? &ColorKeyAvx2Rows<true> : &ColorKeyAvx2Rows<false>)(dst, src, width, rows,
-                                                                      dstStride, srcStride, alpha);
+  (alpha == 256 ? &ColorKeyAvx2Rows<KeyDraw::kCopy>
+   : alpha > 0 && alpha < 256
+       ? &ColorKeyAvx2Rows<KeyDraw::kPairs>
+       : &ColorKeyAvx2Rows<KeyDraw::kMix>)(dst, src, width, rows, dstStride, srcStride, alpha);
 }
 
 // The scaling loop is the SSE2 table's.
