@@ -13,9 +13,12 @@
 namespace qx {
 namespace {
 
+struct XmmOps;
+
 struct Avx2Ops {
   using V = __m256i;
   static constexpr int kBytes = 32;
+  using Narrower = XmmOps;
   static V Load(const BYTE* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(BYTE* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
   static V Zero() { return _mm256_setzero_si256(); }
@@ -61,9 +64,19 @@ struct Avx2Ops {
   }
 };
 
-// The same operations on 16-byte registers (VEX-encoded SSE).
+// The same operations on 16-byte registers (VEX-encoded SSE), for the
+// per-pixel loops' last 16 bytes and for rows of 16 to 31 bytes.
 struct XmmOps {
   using V = __m128i;
+  static constexpr int kBytes = 16;
+  using Narrower = void;
+  static V AddSatU8(V a, V b) { return _mm_adds_epu8(a, b); }
+  static V SubSat16(V a, V b) { return _mm_subs_epi16(a, b); }
+  // Bit w set where 32-bit word w is all ones.
+  static unsigned AllOnesWords(V v) {
+    return static_cast<unsigned>(
+        _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, _mm_set1_epi32(-1)))));
+  }
   static V Load(const BYTE* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   static void Store(BYTE* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
   static V Zero() { return _mm_setzero_si128(); }

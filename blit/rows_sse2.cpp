@@ -10,6 +10,7 @@ namespace {
 struct Sse2Ops {
   using V = __m128i;
   static constexpr int kBytes = 16;
+  using Narrower = void;
   static V Load(const BYTE* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   static void Store(BYTE* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
   static V Zero() { return _mm_setzero_si128(); }

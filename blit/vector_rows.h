@@ -14,6 +14,7 @@
 #include <stdint.h>
 
 #include <tuple>
+#include <type_traits>
 
 #include "blit/mix_byte.h"
 #include "blit/row_loops.h"
@@ -151,6 +152,9 @@ template <class Ops>
 struct VectorRows {
   using V = typename Ops::V;
   static constexpr int kBytes = Ops::kBytes;
+  // Rows shorter than a register go to the same loops on the Ops' half-width
+  // registers where it names them (Narrower), else to the loop of their path.
+  static constexpr bool kNarrower = !std::is_void_v<typename Ops::Narrower>;
 
   // a + ((b - a) * w >> 8) per byte; wLow weighs the low 8 bytes of each
   // 16-byte lane, wHigh the high 8.
@@ -196,7 +200,12 @@ struct VectorRows {
   // before any vector register is set up (a tail call, no aligned frame):
   // the vector body (...Long) is kept out of line.
   static void Copy(BYTE* dst, const BYTE* src, int width, int rows, int dstStride, int srcStride) {
-    if (3 * width < kBytes) return CopyRowsMmx(dst, src, width, rows, dstStride, srcStride);
+    if (3 * width < kBytes) {
+      if constexpr (kNarrower)
+        return VectorRows<typename Ops::Narrower>::Copy(dst, src, width, rows, dstStride,
+                                                        srcStride);
+      return CopyRowsMmx(dst, src, width, rows, dstStride, srcStride);
+    }
     CopyLong(dst, src, width, rows, dstStride, srcStride);
   }
   [[gnu::noinline]] static void CopyLong(BYTE* dst, const BYTE* src, int width, int rows,
@@ -214,8 +223,12 @@ struct VectorRows {
   template <BlendRowsFn Fallback>
   static void Blend(BYTE* dst, const BYTE* first, const BYTE* second, int width, int rows,
                     int dstStride, int firstStride, int secondStride, int alpha) {
-    if (3 * width < kBytes)
+    if (3 * width < kBytes) {
+      if constexpr (kNarrower)
+        return VectorRows<typename Ops::Narrower>::template Blend<Fallback>(
+            dst, first, second, width, rows, dstStride, firstStride, secondStride, alpha);
       return Fallback(dst, first, second, width, rows, dstStride, firstStride, secondStride, alpha);
+    }
     BlendLong<Fallback>(dst, first, second, width, rows, dstStride, firstStride, secondStride,
                         alpha);
   }
@@ -239,7 +252,12 @@ struct VectorRows {
   // bytes, and the last window of a row starts at phase (n - kBytes) % 3.
   template <FillRowsFn Fallback>
   static void Fill(BYTE* dst, int width, int rows, int stride, int alpha, COLORREF colour) {
-    if (3 * width < kBytes) return Fallback(dst, width, rows, stride, alpha, colour);
+    if (3 * width < kBytes) {
+      if constexpr (kNarrower)
+        return VectorRows<typename Ops::Narrower>::template Fill<Fallback>(dst, width, rows, stride,
+                                                                           alpha, colour);
+      return Fallback(dst, width, rows, stride, alpha, colour);
+    }
     FillLong(dst, width, rows, stride, alpha, colour);
   }
   [[gnu::noinline]] static void FillLong(BYTE* dst, int width, int rows, int stride, int alpha,
@@ -270,7 +288,11 @@ struct VectorRows {
   }
 
   static void Add(BYTE* row, int bytesPerRow, int rows, int stride, unsigned value) {
-    if (bytesPerRow < kBytes) return AddRowsPlain(row, bytesPerRow, rows, stride, value);
+    if (bytesPerRow < kBytes) {
+      if constexpr (kNarrower)
+        return VectorRows<typename Ops::Narrower>::Add(row, bytesPerRow, rows, stride, value);
+      return AddRowsPlain(row, bytesPerRow, rows, stride, value);
+    }
     AddLong(row, bytesPerRow, rows, stride, value);
   }
   [[gnu::noinline]] static void AddLong(BYTE* row, int bytesPerRow, int rows, int stride,
@@ -287,9 +309,14 @@ struct VectorRows {
   static void MaskTime(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
                        int rows, int dstStride, int startStride, int endStride, int maskStride,
                        int time) {
-    if (3 * width < kBytes)
+    if (3 * width < kBytes) {
+      if constexpr (kNarrower)
+        return VectorRows<typename Ops::Narrower>::MaskTime(dst, start, end, mask, width, rows,
+                                                            dstStride, startStride, endStride,
+                                                            maskStride, time);
       return MaskTimeRowsMmx(dst, start, end, mask, width, rows, dstStride, startStride, endStride,
                              maskStride, time);
+    }
     MaskTimeLong(dst, start, end, mask, width, rows, dstStride, startStride, endStride, maskStride,
                  time);
   }
