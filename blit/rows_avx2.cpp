@@ -8,12 +8,19 @@
 #include <type_traits>
 #include <utility>
 
+#include "blit/sse2_ops.h"
 #include "blit/vector_rows.h"
 
 namespace qx {
 namespace {
 
-struct XmmOps;
+// The operations of Avx2Ops on 16-byte registers (VEX-encoded), for the per-pixel
+// loops' last 16 bytes and for rows of 16 to 31 bytes, with the byte shuffles'
+// and blends' own instructions.
+struct XmmOps : Sse2Ops {
+  static V MulAddPairs(V u, V s) { return _mm_maddubs_epi16(u, s); }
+  static V Select(V mask, V a, V b) { return _mm_blendv_epi8(b, a, mask); }
+};
 
 struct Avx2Ops {
   using V = __m256i;
@@ -27,15 +34,12 @@ struct Avx2Ops {
   static V UnpackLo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
   static V UnpackHi8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
   static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
-  static V SubSat16(V a, V b) { return _mm256_subs_epi16(a, b); }
   static V Mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
   static V Srl8(V a) { return _mm256_srli_epi16(a, 8); }
   static V Sll8(V a) { return _mm256_slli_epi16(a, 8); }
   static V Sra8(V a) { return _mm256_srai_epi16(a, 8); }
   static V MulAddPairs(V u, V s) { return _mm256_maddubs_epi16(u, s); }
   static V PackSs16(V a, V b) { return _mm256_packs_epi16(a, b); }
-  static V Max16(V a, V b) { return _mm256_max_epi16(a, b); }
-  static V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
   static V PackUs16(V a, V b) { return _mm256_packus_epi16(a, b); }
   static V Add8(V a, V b) { return _mm256_add_epi8(a, b); }
   static V AddSatU8(V a, V b) { return _mm256_adds_epu8(a, b); }
@@ -62,51 +66,6 @@ struct Avx2Ops {
     return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high),
                                reinterpret_cast<const __m128i*>(low));
   }
-};
-
-// The same operations on 16-byte registers (VEX-encoded SSE), for the
-// per-pixel loops' last 16 bytes and for rows of 16 to 31 bytes.
-struct XmmOps {
-  using V = __m128i;
-  static constexpr int kBytes = 16;
-  using Narrower = void;
-  static V AddSatU8(V a, V b) { return _mm_adds_epu8(a, b); }
-  static V SubSat16(V a, V b) { return _mm_subs_epi16(a, b); }
-  // Bit w set where 32-bit word w is all ones.
-  static unsigned AllOnesWords(V v) {
-    return static_cast<unsigned>(
-        _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, _mm_set1_epi32(-1)))));
-  }
-  static V Load(const BYTE* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-  static void Store(BYTE* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-  static V Zero() { return _mm_setzero_si128(); }
-  static V Set16(short v) { return _mm_set1_epi16(v); }
-  static V Set8(char v) { return _mm_set1_epi8(v); }
-  static V UnpackLo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
-  static V UnpackHi8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
-  static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
-  static V Mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
-  static V Srl8(V a) { return _mm_srli_epi16(a, 8); }
-  static V Sll8(V a) { return _mm_slli_epi16(a, 8); }
-  static V Sra8(V a) { return _mm_srai_epi16(a, 8); }
-  static V MulAddPairs(V u, V s) { return _mm_maddubs_epi16(u, s); }
-  static V PackSs16(V a, V b) { return _mm_packs_epi16(a, b); }
-  static V Max16(V a, V b) { return _mm_max_epi16(a, b); }
-  static V Min16(V a, V b) { return _mm_min_epi16(a, b); }
-  static V PackUs16(V a, V b) { return _mm_packus_epi16(a, b); }
-  static V Select(V mask, V a, V b) { return _mm_blendv_epi8(b, a, mask); }
-  static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
-  static V MulHi16(V a, V b) { return _mm_mulhi_epi16(a, b); }
-  static V Sign16(V a) { return _mm_srai_epi16(a, 15); }
-  static V And(V a, V b) { return _mm_and_si128(a, b); }
-  static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
-  static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
-  static V Or(V a, V b) { return _mm_or_si128(a, b); }
-  static V Add8(V a, V b) { return _mm_add_epi8(a, b); }
-  static V SubSatU8(V a, V b) { return _mm_subs_epu8(a, b); }
-  static V MaxU8(V a, V b) { return _mm_max_epu8(a, b); }
-  static V MinU8(V a, V b) { return _mm_min_epu8(a, b); }
-  static V Eq8(V a, V b) { return _mm_cmpeq_epi8(a, b); }
 };
 
 // ---- The per-pixel loops ----------------------------------------------------
@@ -390,7 +349,7 @@ void MaskKeyAvx2Rows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, in
                                           lows16, highs16, levels16, kCopy));
   };
   MaskKeyPixels(dst, src, mask, width, rows, dstStride, srcStride, maskStride, kStep, low, high,
-                level, true, MaskSteps<kStep>::Big(wide), MaskSteps<kStep>::Step(wide, narrow));
+                level, MaskSteps<kStep>::Big(wide), MaskSteps<kStep>::Step(wide, narrow));
 }
 
 [[gnu::noinline]] void MaskKeyAvx2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,

@@ -2,45 +2,11 @@
 // file alone is built with -msse2; the library's baseline stays MMX.
 #include <emmintrin.h>
 
+#include "blit/sse2_ops.h"
 #include "blit/vector_rows.h"
 
 namespace qx {
 namespace {
-
-struct Sse2Ops {
-  using V = __m128i;
-  static constexpr int kBytes = 16;
-  using Narrower = void;
-  static V Load(const BYTE* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-  static void Store(BYTE* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-  static V Zero() { return _mm_setzero_si128(); }
-  static V Set16(short v) { return _mm_set1_epi16(v); }
-  static V Set8(char v) { return _mm_set1_epi8(v); }
-  static V UnpackLo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
-  static V UnpackHi8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
-  static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
-  static V SubSat16(V a, V b) { return _mm_subs_epi16(a, b); }
-  static V Mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
-  static V Srl8(V a) { return _mm_srli_epi16(a, 8); }
-  static V Max16(V a, V b) { return _mm_max_epi16(a, b); }
-  static V Min16(V a, V b) { return _mm_min_epi16(a, b); }
-  static V PackUs16(V a, V b) { return _mm_packus_epi16(a, b); }
-  static V Add8(V a, V b) { return _mm_add_epi8(a, b); }
-  static V AddSatU8(V a, V b) { return _mm_adds_epu8(a, b); }
-  static V SubSatU8(V a, V b) { return _mm_subs_epu8(a, b); }
-  static V And(V a, V b) { return _mm_and_si128(a, b); }
-  static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
-  static V Or(V a, V b) { return _mm_or_si128(a, b); }
-  // Bit w set where 32-bit word w is all ones.
-  static unsigned AllOnesWords(V v) {
-    return static_cast<unsigned>(
-        _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, _mm_set1_epi32(-1)))));
-  }
-  // Bytes of a where the mask is set, else bytes of b.
-  static V Select(V mask, V a, V b) {
-    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-  }
-};
 
 // ---- Per-pixel loops of 24-bit masks and sources -----------------------------
 // 16 pixels (48 bytes, three registers) a step. A byte of each pixel's first
@@ -209,7 +175,7 @@ void MaskKeySse2Rows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, in
     step(d + 48, s + 48, mp + 16 * kStep);
   };
   MaskKeyPixels(dst, src, mask, width, rows, dstStride, srcStride, maskStride, kStep, low, high,
-                level, true, twice, step);
+                level, twice, step);
 }
 
 [[gnu::noinline]] void MaskKeySse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,

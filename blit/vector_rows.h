@@ -58,10 +58,12 @@ inline void PixelSteps(int width, int rows, Apart apart, Big big, Step step, Res
 // given (pixel x of each surface). `vectorMask` is false where the file has
 // no steps for this mask step; rows whose mask shares memory with the
 // destination, or whose sources lie just before it, take the scalar loop.
-template <class Big, class Step>
-inline void MaskAlphaPixels(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
-                            int dstStride, int srcStride, int maskStride, int maskStep, int level,
-                            bool vectorMask, Big big, Step step) {
+// A destination, a source and a mask: `plain(d, s, m, width, rows)` is the
+// scalar loop of the path.
+template <class Big, class Step, class Plain>
+inline void SourceMaskPixels(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                             int dstStride, int srcStride, int maskStride, int maskStep,
+                             bool vectorMask, Big big, Step step, Plain plain) {
   PixelSteps(
       width, rows,
       [&] {
@@ -69,11 +71,19 @@ inline void MaskAlphaPixels(BYTE* dst, const BYTE* src, const BYTE* mask, int wi
       },
       [&](int x) { big(dst + 3 * x, src + 3 * x, mask + maskStep * x); },
       [&](int x) { step(dst + 3 * x, src + 3 * x, mask + maskStep * x); },
-      [&](int x, int n) {
-        MaskAlphaRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
-                           srcStride, maskStride, maskStep, level);
-      },
+      [&](int x, int n) { plain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n); },
       [&] { dst += dstStride, src += srcStride, mask += maskStride; });
+}
+
+template <class Big, class Step>
+inline void MaskAlphaPixels(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                            int dstStride, int srcStride, int maskStride, int maskStep, int level,
+                            bool vectorMask, Big big, Step step) {
+  SourceMaskPixels(dst, src, mask, width, rows, dstStride, srcStride, maskStride, maskStep,
+                   vectorMask, big, step, [=](BYTE* d, const BYTE* s, const BYTE* m, int w, int n) {
+                     MaskAlphaRowsPlain(d, s, m, w, n, dstStride, srcStride, maskStride, maskStep,
+                                        level);
+                   });
 }
 
 template <class Big, class Step>
@@ -96,22 +106,16 @@ inline void MaskTimePixels(BYTE* dst, const BYTE* start, const BYTE* end, const 
       [&] { dst += dstStride, start += startStride, end += endStride, mask += maskStride; });
 }
 
+// Every vector file has key-mask steps for both mask steps.
 template <class Big, class Step>
 inline void MaskKeyPixels(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
                           int dstStride, int srcStride, int maskStride, int maskStep, int low,
-                          int high, int level, bool vectorMask, Big big, Step step) {
-  PixelSteps(
-      width, rows,
-      [&] {
-        return vectorMask && RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep);
-      },
-      [&](int x) { big(dst + 3 * x, src + 3 * x, mask + maskStep * x); },
-      [&](int x) { step(dst + 3 * x, src + 3 * x, mask + maskStep * x); },
-      [&](int x, int n) {
-        MaskKeyRowsPlain(dst + 3 * x, src + 3 * x, mask + maskStep * x, width - x, n, dstStride,
-                         srcStride, maskStride, maskStep, low, high, level);
-      },
-      [&] { dst += dstStride, src += srcStride, mask += maskStride; });
+                          int high, int level, Big big, Step step) {
+  SourceMaskPixels(dst, src, mask, width, rows, dstStride, srcStride, maskStride, maskStep, true,
+                   big, step, [=](BYTE* d, const BYTE* s, const BYTE* m, int w, int n) {
+                     MaskKeyRowsPlain(d, s, m, w, n, dstStride, srcStride, maskStride, maskStep,
+                                      low, high, level);
+                   });
 }
 
 // A colour-key step reads all the source bytes of its 32 pixels before it
