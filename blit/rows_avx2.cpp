@@ -368,7 +368,7 @@ void MaskKeyAvx2Rows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, in
 // and in lanes 2 and 5 at its last byte, so every load lies inside the run.
 // Each 32-byte register pairs the windows of its two lanes (two windows 16
 // bytes apart are one load); the shuffle then spreads each answer over its
-// pixel's bytes with the patterns of kSpread3.
+// pixel's bytes with the shuffles of a 3-byte mask (kPicks3).
 struct OrWindows {
   int low[3], high[3];  // window starts of the register's two lanes
 };
@@ -385,17 +385,14 @@ inline __m256i BlackBytes(const BYTE* s) {
   const __m256i any = _mm256_or_si256(
       _mm256_or_si256(Window(s, w.low[0], w.high[0]), Window(s, w.low[1], w.high[1])),
       Window(s, w.low[2], w.high[2]));
-  return _mm256_shuffle_epi8(
-      _mm256_cmpeq_epi8(any, _mm256_setzero_si256()),
-      Avx2Ops::Join(Bytes(kSpread3[2 * J % 3].pick), Bytes(kSpread3[(2 * J + 1) % 3].pick)));
+  return _mm256_shuffle_epi8(_mm256_cmpeq_epi8(any, _mm256_setzero_si256()), Picks(kPicks3.all[J]));
 }
 
 // Bytes 32 .. 47 of a 16-pixel step.
 inline __m128i BlackBytesLast(const BYTE* s) {
   const __m128i any =
       _mm_or_si128(_mm_or_si128(XmmOps::Load(s + 30), XmmOps::Load(s + 31)), XmmOps::Load(s + 32));
-  return _mm_shuffle_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128()),
-                          XmmOps::Load(Bytes(kSpread3[2].pick)));
+  return _mm_shuffle_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128()), LastPicks(kPicks3.all[1]));
 }
 
 // How a colour key draws a pixel that is not black.
