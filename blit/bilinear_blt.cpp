@@ -6,7 +6,6 @@
 
 #include "blit/clip.h"
 #include "blit/row_loops.h"
-#include "frame/fpu_scope.h"
 
 namespace {
 
@@ -329,7 +328,6 @@ void qx::BilinearRowsTabled(BYTE* dstRow, int dstStride, int width, int height,
 extern "C" void QX_API BilinearBlt(DibSurface* dst, int x, int y, int width, int height,
                                    DibSurface* src, int srcX, int srcY, int srcWidth,
                                    int srcHeight) {
-  const qx::FpuScope fpu;
   qx::SurfaceView d, s;
   if (!qx::ViewSurface(dst, &d) || !qx::ViewSurface(src, &s)) return;
   if (d.bitCount != 24 || s.bitCount != 24) return;

@@ -8,6 +8,7 @@
 
 #include "blit/clip.h"
 #include "blit/palette.h"
+#include "blit/row_loops.h"
 
 namespace qx {
 
@@ -29,14 +30,6 @@ struct ExpandedRun {
 inline void Expand(const Palette& palette, const BYTE* indices, int n, ExpandedRun* run) {
   BYTE* out = run->bytes;
   for (int i = 0; i < n; ++i, out += 3) memcpy(out, palette.bgr[indices[i]], 4);
-}
-
-// Whether the destination row's 3 x width bytes share memory with the
-// width index bytes of a source row: such a row keeps the scalar loop's
-// pixel-by-pixel order.
-inline bool RowsShareMemory(const BYTE* dst, const BYTE* indices, int width) {
-  const uintptr_t d = reinterpret_cast<uintptr_t>(dst), s = reinterpret_cast<uintptr_t>(indices);
-  return d < s + static_cast<uintptr_t>(width) && s < d + 3 * static_cast<uintptr_t>(width);
 }
 
 }  // namespace qx

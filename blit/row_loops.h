@@ -123,4 +123,14 @@ static inline bool RowsApart(const void* dst, const void* src, uintptr_t span) {
   return ahead == 0 || ahead >= span;
 }
 
+// Whether a destination row's 3 x width bytes share memory with a row of one
+// byte a pixel read `step` bytes apart (an 8-bit source or mask, or the first
+// bytes of a 24-bit mask): such a row keeps the scalar loop's pixel-by-pixel
+// order.
+static inline bool RowsShareMemory(const void* dst, const void* bytes, int width, int step = 1) {
+  const uintptr_t d = reinterpret_cast<uintptr_t>(dst), b = reinterpret_cast<uintptr_t>(bytes);
+  return d < b + static_cast<uintptr_t>(step) * (width - 1) + 1 &&
+         b < d + 3 * static_cast<uintptr_t>(width);
+}
+
 }  // namespace qx

@@ -170,14 +170,9 @@ struct PixelMath {
     return O::Add16(O::Add16(d, low), O::Sll8(high));
   }
 
-  // The low byte of a + ((b - a) * w >> 8) (MixByte) on the even and the odd
-  // bytes of each word in place, weighed by the words wEven and wOdd: masks
-  // and shifts, no unpack or pack, which all take one port.
+  // MixByte on the even and the odd bytes of each word in place.
   static V MixSplit(V a, V b, V wEven, V wOdd) {
-    const V even = O::Set16(0x00FF);
-    const V low = O::Srl8(O::Mul16(O::Sub16(O::And(b, even), O::And(a, even)), wEven));
-    const V high = O::AndNot(even, O::Mul16(O::Sub16(O::Srl8(b), O::Srl8(a)), wOdd));
-    return O::Add8(a, O::Or(low, high));
+    return VectorRows<O>::MixSplit(a, b, wEven, wOdd);
   }
 
   // MixByte(d, s, alpha) for alpha 1..255, given as the byte pairs

@@ -15,11 +15,6 @@ namespace {
 // the next carries over. 8-bit masks (one byte a pixel) take the scalar rows
 // in the weighted loops and a table of spread flags in the key masks.
 
-inline __m128i Load16(const BYTE* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline void Store16(BYTE* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-
 // Pixel starts of the step in its three registers: bytes 0, 3, .. 15; 18, ..
 // 30; 33, .. 45.
 inline __m128i Starts(int k) {
@@ -46,7 +41,8 @@ inline void Spread(const __m128i x[3], __m128i out[3]) {
 // The mask bytes of a step, read no further than the first byte of its last
 // pixel (a mask's rows may end there).
 inline void MaskStepBytes(const BYTE* m, __m128i out[3]) {
-  const __m128i x[3] = {Load16(m), Load16(m + 16), _mm_srli_si128(Load16(m + 30), 2)};
+  const __m128i x[3] = {Sse2Ops::Load(m), Sse2Ops::Load(m + 16),
+                        _mm_srli_si128(Sse2Ops::Load(m + 30), 2)};
   Spread(x, out);
 }
 
@@ -80,12 +76,12 @@ inline auto Twice(Step step) {
     __m128i m[3];
     MaskStepBytes(mp, m);
     for (int k = 0; k < 3; ++k) {
-      const __m128i dv = Load16(d + 16 * k), sv = Load16(s + 16 * k);
+      const __m128i dv = Sse2Ops::Load(d + 16 * k), sv = Sse2Ops::Load(s + 16 * k);
       const __m128i low = MaskMix8(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero),
                                    _mm_mullo_epi16(_mm_unpacklo_epi8(m[k], zero), levels));
       const __m128i high = MaskMix8(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero),
                                     _mm_mullo_epi16(_mm_unpackhi_epi8(m[k], zero), levels));
-      Store16(d + 16 * k, LowBytes(low, high));
+      Sse2Ops::Store(d + 16 * k, LowBytes(low, high));
     }
   };
   MaskAlphaPixels(dst, src, mask, width, rows, dstStride, srcStride, maskStride, maskStep, level,
@@ -107,12 +103,12 @@ inline auto Twice(Step step) {
     __m128i m[3];
     MaskStepBytes(mp, m);
     for (int k = 0; k < 3; ++k) {
-      const __m128i av = Load16(a + 16 * k), bv = Load16(b + 16 * k);
+      const __m128i av = Sse2Ops::Load(a + 16 * k), bv = Sse2Ops::Load(b + 16 * k);
       const __m128i low = mix(_mm_unpacklo_epi8(av, zero), _mm_unpacklo_epi8(bv, zero),
                               _mm_unpacklo_epi8(m[k], zero));
       const __m128i high = mix(_mm_unpackhi_epi8(av, zero), _mm_unpackhi_epi8(bv, zero),
                                _mm_unpackhi_epi8(m[k], zero));
-      Store16(d + 16 * k, LowBytes(low, high));
+      Sse2Ops::Store(d + 16 * k, LowBytes(low, high));
     }
   };
   MaskTimePixels(dst, start, end, mask, width, rows, dstStride, startStride, endStride, maskStride,
@@ -135,10 +131,10 @@ inline void SpreadFlags(__m128i flags, __m128i out[3]) {
   const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(flags));
   const BYTE* low = kFlagTriples.bytes[bits & 0xFF];
   const BYTE* high = kFlagTriples.bytes[bits >> 8];
-  out[0] = Load16(low);
+  out[0] = Sse2Ops::Load(low);
   out[1] = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(low + 16)),
                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(high)));
-  out[2] = Load16(high + 8);
+  out[2] = Sse2Ops::Load(high + 8);
 }
 
 // The mask bytes lie in low..high.
@@ -158,16 +154,16 @@ void MaskKeySse2Rows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, in
   const auto step = [=](BYTE* d, const BYTE* s, const BYTE* mp) {
     __m128i shown[3];
     if constexpr (kStep == 1) {
-      SpreadFlags(Shown(Load16(mp), lows, highs), shown);
+      SpreadFlags(Shown(Sse2Ops::Load(mp), lows, highs), shown);
     } else {
       MaskStepBytes(mp, shown);
       for (int k = 0; k < 3; ++k) shown[k] = Shown(shown[k], lows, highs);
     }
     for (int k = 0; k < 3; ++k) {
-      const __m128i before = Load16(d + 16 * k), sv = Load16(s + 16 * k);
+      const __m128i before = Sse2Ops::Load(d + 16 * k), sv = Sse2Ops::Load(s + 16 * k);
       const __m128i after =
           level >= 256 ? sv : VectorRows<Sse2Ops>::Mix(before, sv, levels, levels);
-      Store16(d + 16 * k, Sse2Ops::Select(shown[k], after, before));
+      Sse2Ops::Store(d + 16 * k, Sse2Ops::Select(shown[k], after, before));
     }
   };
   const auto twice = [step](BYTE* d, const BYTE* s, const BYTE* mp) {
@@ -196,7 +192,7 @@ inline __m128i Across(__m128i a, __m128i b) {
                                     int srcStride, int alpha) {
   const __m128i alphas = _mm_set1_epi16(static_cast<short>(alpha)), zero = _mm_setzero_si128();
   const auto step = [=](BYTE* d, const BYTE* s) {
-    const __m128i v[3] = {Load16(s), Load16(s + 16), Load16(s + 32)};
+    const __m128i v[3] = {Sse2Ops::Load(s), Sse2Ops::Load(s + 16), Sse2Ops::Load(s + 32)};
     const __m128i z[4] = {_mm_cmpeq_epi8(v[0], zero), _mm_cmpeq_epi8(v[1], zero),
                           _mm_cmpeq_epi8(v[2], zero), zero};
     __m128i black[3], skip[3];
@@ -205,10 +201,10 @@ inline __m128i Across(__m128i a, __m128i b) {
           _mm_and_si128(_mm_and_si128(z[k], Across<1>(z[k], z[k + 1])), Across<2>(z[k], z[k + 1]));
     Spread(black, skip);
     for (int k = 0; k < 3; ++k) {
-      const __m128i before = Load16(d + 16 * k);
+      const __m128i before = Sse2Ops::Load(d + 16 * k);
       const __m128i after =
           alpha == 256 ? v[k] : VectorRows<Sse2Ops>::Mix(before, v[k], alphas, alphas);
-      Store16(d + 16 * k, Sse2Ops::Select(skip[k], before, after));
+      Sse2Ops::Store(d + 16 * k, Sse2Ops::Select(skip[k], before, after));
     }
   };
   ColorKeyPixels(dst, src, width, rows, dstStride, srcStride, alpha, Twice(step), step);

@@ -26,13 +26,7 @@ namespace {
 // The plain loops read a pixel's mask byte and then write its bytes, one pixel
 // after another: a step of 16 pixels gives their bytes when the sources lie
 // apart from the destination (RowsApart) and the mask bytes of the row do not
-// share memory with the destination's.
-inline bool MaskApart(const BYTE* dst, const BYTE* mask, int width, int maskStep) {
-  const uintptr_t d = reinterpret_cast<uintptr_t>(dst), m = reinterpret_cast<uintptr_t>(mask);
-  return m + static_cast<uintptr_t>(maskStep) * (width - 1) + 1 <= d ||
-         d + 3 * static_cast<uintptr_t>(width) <= m;
-}
-
+// share memory with the destination's (RowsShareMemory).
 // The skeleton of the per-pixel loops (the plain mask transitions, the key
 // masks and the colour keys of rows_sse2.cpp and rows_avx2.cpp): a row that
 // `apart()` allows takes `big(x)` for each 32 pixels from pixel x, `step(x)`
@@ -67,7 +61,8 @@ inline void SourceMaskPixels(BYTE* dst, const BYTE* src, const BYTE* mask, int w
   PixelSteps(
       width, rows,
       [&] {
-        return vectorMask && RowsApart(dst, src, 48) && MaskApart(dst, mask, width, maskStep);
+        return vectorMask && RowsApart(dst, src, 48) &&
+               !RowsShareMemory(dst, mask, width, maskStep);
       },
       [&](int x) { big(dst + 3 * x, src + 3 * x, mask + maskStep * x); },
       [&](int x) { step(dst + 3 * x, src + 3 * x, mask + maskStep * x); },
@@ -95,7 +90,7 @@ inline void MaskTimePixels(BYTE* dst, const BYTE* start, const BYTE* end, const 
       width, rows,
       [&] {
         return vectorMask && RowsApart(dst, start, 48) && RowsApart(dst, end, 48) &&
-               MaskApart(dst, mask, width, maskStep);
+               !RowsShareMemory(dst, mask, width, maskStep);
       },
       [&](int x) { big(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x); },
       [&](int x) { step(dst + 3 * x, start + 3 * x, end + 3 * x, mask + maskStep * x); },
@@ -171,16 +166,19 @@ struct VectorRows {
     return Ops::Add8(a, Ops::PackUs16(low, high));
   }
 
-  // The same for weights of 0..255 given as bytes, on the even and the odd
-  // bytes of each word in place: masks and shifts, no unpack or pack, which
-  // all share one port.
-  static V MixBytes(V a, V b, V w) {
+  // The low byte of a + ((b - a) * w >> 8) (MixByte) on the even and the odd
+  // bytes of each word in place, weighed by the words wEven and wOdd: masks
+  // and shifts, no unpack or pack, which all share one port.
+  static V MixSplit(V a, V b, V wEven, V wOdd) {
     const V even = Ops::Set16(0x00FF);
-    const V low =
-        Ops::Srl8(Ops::Mul16(Ops::Sub16(Ops::And(b, even), Ops::And(a, even)), Ops::And(w, even)));
-    const V high =
-        Ops::AndNot(even, Ops::Mul16(Ops::Sub16(Ops::Srl8(b), Ops::Srl8(a)), Ops::Srl8(w)));
+    const V low = Ops::Srl8(Ops::Mul16(Ops::Sub16(Ops::And(b, even), Ops::And(a, even)), wEven));
+    const V high = Ops::AndNot(even, Ops::Mul16(Ops::Sub16(Ops::Srl8(b), Ops::Srl8(a)), wOdd));
     return Ops::Add8(a, Ops::Or(low, high));
+  }
+
+  // The same for weights of 0..255 given as bytes.
+  static V MixBytes(V a, V b, V w) {
+    return MixSplit(a, b, Ops::And(w, Ops::Set16(0x00FF)), Ops::Srl8(w));
   }
 
   // One row of n >= kBytes bytes, a register a step: window(i) gives bytes
@@ -413,8 +411,12 @@ struct VectorRows {
   static void MaskAlphaRows(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
                             int dstStride, int srcStride, int maskStride, int level) {
     const bool full = level == 256 || level == 255;
-    if (3 * width < (full ? 3 * kBytes : kBytes))
+    if (3 * width < (full ? 3 * kBytes : kBytes)) {
+      if constexpr (kNarrower)
+        return VectorRows<typename Ops::Narrower>::MaskAlphaRows(
+            dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);
       return MaskAlphaRowsMmx(dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);
+    }
     if (full)
       MaskAlpha<true>(dst, src, mask, width, rows, dstStride, srcStride, maskStride, level);
     else

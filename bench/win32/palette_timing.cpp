@@ -28,9 +28,7 @@ QX_TIMING(PaletteSourceTiming) {
   DibSurface p, q;
   run.Surface(&p, 24, 4);
   run.Surface(&q, 24, 5);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      b.pixels[y * stride + x] = static_cast<BYTE>((x + y) * 255 / (w + h));
+  qxtiming::GradientMask(&b);
   run.Measure("MaskAlphaBlt2 8-bit mask 200", "plain", pixels,
               [&] { MaskAlphaBlt2(&dst, 0, 0, w, h, &p, 0, 0, &b, 0, 0, 200); });
   run.Measure("MaskTimeAlphaBlt 8-bit t=300", "plain", pixels,
