@@ -5,9 +5,7 @@
 #include "blit/blit_frame.h"
 #include "blit/mix_byte.h"
 #include "blit/palette.h"
-#include "blit/palette_rows.h"
 #include "blit/row_loops.h"
-#include "blit/row_tables.h"
 #include "frame/mmx_switch.h"
 
 namespace {
@@ -63,15 +61,7 @@ extern "C" void QX_API MaskAlphaBlt2(DibSurface* dst, int x, int y, int width, i
   height = f.height;
   BYTE* out = f.row[0];
   const BYTE *in = f.row[1], *weights = f.row[2];
-  const qx::MaskAlphaPlainFn plain = qx::rowLoops->maskAlphaPlainPath;
-  if (s.bitCount == 24 &&
-      qx::TriplesMask(m, width, height, plain == qx::kSse2Loops.maskAlphaPlainPath)) {
-    qx::TripledMaskRows(out, d.stride, weights, m.stride, width, height,
-                        [&](int r, int x, int n, const BYTE* mask, int step) {
-                          plain(out + r * d.stride + 3 * x, in + r * s.stride + 3 * x, mask, n, 1,
-                                0, 0, 0, step, level);
-                        });
-  } else if (s.bitCount == 24) {
+  if (s.bitCount == 24) {
     if (qx::MmxPathAllowed() && m.bitCount == 24)
       qx::rowLoops->maskAlphaMmxPath(out, in, weights, width, height, d.stride, s.stride, m.stride,
                                      level);

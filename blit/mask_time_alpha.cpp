@@ -2,12 +2,10 @@
 // end image. A pixel whose mask byte is m leaves the start image at time m and
 // shows the end image from time m + 256; time 511 shows the end image alone.
 #include "blit/blit_frame.h"
-#include "blit/palette_rows.h"
 #include "blit/copy_rows.h"
 #include "blit/mix_byte.h"
 #include "blit/palette.h"
 #include "blit/row_loops.h"
-#include "blit/row_tables.h"
 #include "frame/mmx_switch.h"
 
 namespace {
@@ -58,15 +56,7 @@ extern "C" void QX_API MaskTimeAlphaBlt(DibSurface* dst, int x, int y, int width
   height = f.height;
   BYTE* out = f.row[0];
   const BYTE *p = f.row[1], *q = f.row[2], *times = f.row[3];
-  const qx::MaskTimePlainFn plain = qx::rowLoops->maskTimePlainPath;
-  if (a.bitCount == 24 && b.bitCount == 24 &&
-      qx::TriplesMask(m, width, height, plain == qx::kSse2Loops.maskTimePlainPath)) {
-    qx::TripledMaskRows(out, d.stride, times, m.stride, width, height,
-                        [&](int r, int x, int n, const BYTE* mask, int step) {
-                          plain(out + r * d.stride + 3 * x, p + r * a.stride + 3 * x,
-                                q + r * b.stride + 3 * x, mask, n, 1, 0, 0, 0, 0, step, time);
-                        });
-  } else if (a.bitCount == 24 && b.bitCount == 24) {
+  if (a.bitCount == 24 && b.bitCount == 24) {
     if (qx::MmxPathAllowed() && m.bitCount == 24) {
       if (time >= 511)
         qx::CopyRows(out, q, width, height, d.stride, b.stride);

@@ -36,16 +36,6 @@ inline void Expand(const Palette& palette, const BYTE* indices, int n, ExpandedR
 
 namespace qx {
 
-// An 8-bit mask through a loop that reads 3-byte mask pixels: each mask byte
-// three times, so the first byte of every mask pixel is the 8-bit mask's, and
-// that is the only byte the plain mask loops weigh. Worth it where the loop
-// runs 3-byte masks in vector steps but 8-bit ones pixel by pixel (`scalar8`:
-// the SSE2 table's mask transitions); the AVX2 loops spread 8-bit masks
-// themselves, faster than a tripled run.
-inline bool TriplesMask(const SurfaceView& mask, int width, int height, bool scalar8) {
-  return scalar8 && mask.bitCount == 8 && int64_t{width} * height >= kExpandMinPixels;
-}
-
 // Calls row(r, x, n, maskBytes, maskStep) for runs of the rectangle's rows:
 // n pixels from column x of row r, with the run's tripled mask bytes and step
 // 3. A row whose mask bytes share memory with the destination's row is passed

@@ -2,6 +2,7 @@
 // file alone is built with -msse2; the library's baseline stays MMX.
 #include <emmintrin.h>
 
+#include "blit/palette_rows.h"
 #include "blit/sse2_ops.h"
 #include "blit/vector_rows.h"
 
@@ -68,9 +69,8 @@ inline auto Twice(Step step) {
   return [step](BYTE* d, auto... sources) { step(d, sources...), step(d + 48, (sources + 48)...); };
 }
 
-[[gnu::noinline]] void MaskAlphaPlainSse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
-                                          int rows, int dstStride, int srcStride, int maskStride,
-                                          int maskStep, int level) {
+void MaskAlphaStepsSse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width, int rows,
+                        int dstStride, int srcStride, int maskStride, int maskStep, int level) {
   const __m128i levels = _mm_set1_epi16(static_cast<short>(level)), zero = _mm_setzero_si128();
   const auto step = [=](BYTE* d, const BYTE* s, const BYTE* mp) {
     __m128i m[3];
@@ -88,10 +88,9 @@ inline auto Twice(Step step) {
                   maskStep == 3, Twice(step), step);
 }
 
-[[gnu::noinline]] void MaskTimePlainSse2(BYTE* dst, const BYTE* start, const BYTE* end,
-                                         const BYTE* mask, int width, int rows, int dstStride,
-                                         int startStride, int endStride, int maskStride,
-                                         int maskStep, int time) {
+void MaskTimeStepsSse2(BYTE* dst, const BYTE* start, const BYTE* end, const BYTE* mask, int width,
+                       int rows, int dstStride, int startStride, int endStride, int maskStride,
+                       int maskStep, int time) {
   const int held = time < -1 ? -1 : time > 511 ? 511 : time;
   const __m128i times = _mm_set1_epi16(static_cast<short>(held));
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
@@ -113,6 +112,42 @@ inline auto Twice(Step step) {
   };
   MaskTimePixels(dst, start, end, mask, width, rows, dstStride, startStride, endStride, maskStride,
                  maskStep, time, maskStep == 3, Twice(step), step);
+}
+
+// The steps above spread only 3-byte masks, so a large call with an 8-bit
+// mask goes to them in runs of tripled mask bytes (TripledMaskRows): the
+// first byte of every mask pixel is then the 8-bit mask's, the only byte the
+// plain mask loops weigh. (The AVX2 loops spread 8-bit masks themselves,
+// faster than a tripled run.)
+inline bool TriplesMask(int width, int rows, int maskStep) {
+  return maskStep == 1 && int64_t{width} * rows >= kExpandMinPixels;
+}
+
+[[gnu::noinline]] void MaskAlphaPlainSse2(BYTE* dst, const BYTE* src, const BYTE* mask, int width,
+                                          int rows, int dstStride, int srcStride, int maskStride,
+                                          int maskStep, int level) {
+  if (!TriplesMask(width, rows, maskStep))
+    return MaskAlphaStepsSse2(dst, src, mask, width, rows, dstStride, srcStride, maskStride,
+                              maskStep, level);
+  TripledMaskRows(dst, dstStride, mask, maskStride, width, rows,
+                  [&](int r, int x, int n, const BYTE* m, int step) {
+                    MaskAlphaStepsSse2(dst + r * dstStride + 3 * x, src + r * srcStride + 3 * x, m,
+                                       n, 1, 0, 0, 0, step, level);
+                  });
+}
+
+[[gnu::noinline]] void MaskTimePlainSse2(BYTE* dst, const BYTE* start, const BYTE* end,
+                                         const BYTE* mask, int width, int rows, int dstStride,
+                                         int startStride, int endStride, int maskStride,
+                                         int maskStep, int time) {
+  if (!TriplesMask(width, rows, maskStep))
+    return MaskTimeStepsSse2(dst, start, end, mask, width, rows, dstStride, startStride, endStride,
+                             maskStride, maskStep, time);
+  TripledMaskRows(dst, dstStride, mask, maskStride, width, rows,
+                  [&](int r, int x, int n, const BYTE* m, int step) {
+                    MaskTimeStepsSse2(dst + r * dstStride + 3 * x, start + r * startStride + 3 * x,
+                                      end + r * endStride + 3 * x, m, n, 1, 0, 0, 0, 0, step, time);
+                  });
 }
 
 // The shown flags of 16 pixels of an 8-bit mask (a byte each, from the
