@@ -271,7 +271,11 @@ extern "C" void QX_API ImageEllipse(DibSurface* dest, int x, int y, int width, i
     const BYTE* t = src.pixels + os + 3 * lo;
     const int32_t n = static_cast<int32_t>(hi - lo);
     if (!masked) {
-      if (strength == 256)
+      // A shared buffer comes a pixel at a time, and its source may lie a
+      // byte or two from the destination: copied byte by byte in order.
+      if (strength == 256 && shared)
+        for (int32_t i = 0; i < 3 * n; ++i) p[i] = t[i];
+      else if (strength == 256)
         memcpy(p, t, 3 * static_cast<size_t>(n));
       else
         blend(p, p, t, n, 1, 0, 0, 0, strength);
@@ -288,9 +292,10 @@ extern "C" void QX_API ImageEllipse(DibSurface* dest, int x, int y, int width, i
     for (int32_t i = 0; i < n; ++i, p += 3, t += 3, w += 3) {
       const bool nextClear = (i + 1 < n || lastHasNext) && w[3] == 0;
       if (w[0] == 0 || w[2] == 0 || nextClear) continue;
-      const uint32_t weight = full ? w[0] : w[0] * weigh;
-      const int shift = full ? 8 : 16;
-      for (int c = 0; c < 3; ++c) p[c] = Mix(p[c], t[c], weight, shift);
+      // The weight is read for every byte: a mask that is the destination
+      // itself changes under the writes.
+      for (int c = 0; c < 3; ++c)
+        p[c] = full ? Mix(p[c], t[c], w[0], 8) : Mix(p[c], t[c], w[0] * weigh, 16);
     }
   };
   WalkEllipse(x, y, width, height, dv.width, dv.height,

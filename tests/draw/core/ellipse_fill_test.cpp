@@ -386,7 +386,7 @@ TEST_P(EllipseTables, FillsMatchThePixelByPixelWalk) {
   std::mt19937 rng(21);
   auto upTo = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   const int strengths[] = {0, 1, 128, 255, 256, 257, -3, 1000, 70000, -65536};
-  for (int round = 0; round < 240; ++round) {
+  for (int round = 0; round < 320; ++round) {
     const int W = 1 + upTo(160), H = 1 + upTo(24);
     TestSurface dest(qxtest::EitherGuard(W, H)), want(W, H);
     TestSurface source(qxtest::EitherGuard(1 + upTo(170), 1 + upTo(30)));
@@ -404,7 +404,14 @@ TEST_P(EllipseTables, FillsMatchThePixelByPixelWalk) {
     const COLORREF colour = rng() & 0xFFFFFF;
     DibSurface* own = dest.get();
     DibSurface* ownWant = want.get();
-    switch (round % 6) {
+    // Places of the destination's own pixels read as source or mask: a row
+    // lower and a little to the right (the upper row of a pair reads pixels
+    // of the lower one that a column-by-column walk has not written yet), a
+    // row away and W pixels along, which lies 0 to 3 bytes from the pixel
+    // itself in memory, and the pixel itself.
+    const int ownAt[4][2] = {{x + 1 + upTo(2), y + 1}, {x + W, y + 1}, {x - W, y - 1}, {x, y}};
+    const int* at = ownAt[upTo(4)];
+    switch (round % 8) {
       case 0:
         ColorEllipse(dest.get(), x, y, w, h, colour, nullptr, 0, 0, strength);
         ellipsetest::ReferenceColorEllipse(want.get(), x, y, w, h, colour, nullptr, 0, 0, strength);
@@ -423,17 +430,24 @@ TEST_P(EllipseTables, FillsMatchThePixelByPixelWalk) {
         ellipsetest::ReferenceImageEllipse(want.get(), x, y, w, h, source.get(), u, v, mask.get(), v,
                                            u, strength);
         break;
-      // The destination is its own source or mask, a row lower and a little
-      // to the right: the upper row of a pair reads pixels of the lower one
-      // that a column-by-column walk has not written yet.
       case 4:
-        ImageEllipse(own, x, y, w, h, own, x + 1, y + 1, nullptr, 0, 0, strength);
-        ellipsetest::ReferenceImageEllipse(ownWant, x, y, w, h, ownWant, x + 1, y + 1, nullptr, 0, 0,
+        ImageEllipse(own, x, y, w, h, own, at[0], at[1], nullptr, 0, 0, strength);
+        ellipsetest::ReferenceImageEllipse(ownWant, x, y, w, h, ownWant, at[0], at[1], nullptr, 0, 0,
                                            strength);
         break;
+      case 5:
+        ColorEllipse(own, x, y, w, h, colour, own, at[0], at[1], strength);
+        ellipsetest::ReferenceColorEllipse(ownWant, x, y, w, h, colour, ownWant, at[0], at[1],
+                                           strength);
+        break;
+      case 6:
+        ImageEllipse(own, x, y, w, h, source.get(), u, v, own, at[0], at[1], strength);
+        ellipsetest::ReferenceImageEllipse(ownWant, x, y, w, h, source.get(), u, v, ownWant, at[0],
+                                           at[1], strength);
+        break;
       default:
-        ColorEllipse(own, x, y, w, h, colour, own, x + 2, y + 1, strength);
-        ellipsetest::ReferenceColorEllipse(ownWant, x, y, w, h, colour, ownWant, x + 2, y + 1,
+        ImageEllipse(own, x, y, w, h, own, at[0], at[1], own, x, y, strength);
+        ellipsetest::ReferenceImageEllipse(ownWant, x, y, w, h, ownWant, at[0], at[1], ownWant, x, y,
                                            strength);
         break;
     }

@@ -103,7 +103,8 @@ inline void ReferenceColorEllipse(DibSurface* dest, int x, int y, int width, int
     }
     const int64_t om = m.Admit(m.rowBase + k, c);
     if (om < 0 || m.pixels[om] == 0) return;
-    for (int i = 0; i < 3; ++i) p[i] = RefMix(p[i], target[i], m.pixels[om] * s, 16);
+    const uint32_t weight = m.pixels[om];  // read once, before the pixel is written
+    for (int i = 0; i < 3; ++i) p[i] = RefMix(p[i], target[i], weight * s, 16);
   };
   const BITMAPINFOHEADER& h = dest->info->bmiHeader;
   ReferenceWalk(x, y, width, height, h.biWidth, h.biHeight, [&](int64_t Y, int64_t c) {
