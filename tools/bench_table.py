@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Turns Google Benchmark JSON into a table: for each row, the median
 megapixels per second of its repetitions, their spread (slowest to fastest
-over the median), and the median of the ratios to memcpy of the same bytes
-at the same size (BM_Memcpy24, repeated in the same interleaved run), for
+over the median), and the ratio of that median to the median of memcpy of
+the same bytes at the same size (BM_Memcpy24, repeated in the same
+interleaved run, so its rounds pair with no row's), for
 each run given (bench-<table>.json: one run per table of row loops)."""
 import json
 import os
