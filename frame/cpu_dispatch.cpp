@@ -20,12 +20,10 @@ unsigned long long ReadXcr0() {
   return (static_cast<unsigned long long>(hi) << 32) | lo;
 }
 
-bool Runs(const RowTableInfo& t, const CpuFeatures& cpu) { return t.runs(cpu); }
-
 RowTable BestFor(const CpuFeatures& cpu) {
   RowTable best = RowTable::kMmx;
   for (const RowTableInfo& t : RowTables())
-    if (Runs(t, cpu)) best = t.id;
+    if (t.runs(cpu)) best = t.id;
   return best;
 }
 
@@ -36,6 +34,11 @@ RowTable BestFor(const CpuFeatures& cpu) {
 // registers (x86-64 has SSE2 in its baseline).
 bool OsSavesXmm() { return true; }
 #endif
+
+bool CpuHasMmx() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && ((edx >> 23) & 1u) != 0;
+}
 
 CpuFeatures DetectCpu() {
   CpuFeatures f = {false, false, false};
@@ -52,7 +55,7 @@ CpuFeatures DetectCpu() {
   return f;
 }
 
-bool CpuRuns(RowTable table) { return Runs(InfoOf(table), DetectCpu()); }
+bool CpuRuns(RowTable table) { return InfoOf(table).runs(DetectCpu()); }
 
 RowTable BestRowTable() { return BestFor(DetectCpu()); }
 
@@ -63,7 +66,7 @@ RowTable PickRowTable(const char* wanted, const CpuFeatures& cpu, char* message,
   char names[64] = "";
   for (const RowTableInfo& t : RowTables()) {
     if (strcmp(wanted, t.name) == 0) {
-      if (Runs(t, cpu)) return t.id;
+      if (t.runs(cpu)) return t.id;
       snprintf(message, size, "QX_CPU=%s: this processor cannot run those loops; using %s\n",
                wanted, InfoOf(best).name);
       return best;
@@ -84,11 +87,13 @@ bool UseRowTable(RowTable table) {
 
 RowTable CurrentRowTable() { return current; }
 
-void ChooseRowTable() {
+void ChooseRowTable(const CpuFeatures& cpu) {
   char message[160];
-  const RowTable table = PickRowTable(getenv("QX_CPU"), DetectCpu(), message, sizeof message);
+  const RowTable table = PickRowTable(getenv("QX_CPU"), cpu, message, sizeof message);
   if (message[0] != '\0') fputs(message, stderr);
-  UseRowTable(table);
+  // PickRowTable gives only a table that runs on `cpu`.
+  current = table;
+  rowLoops = &LoopsOf(table);
 }
 
 }  // namespace qx

@@ -19,6 +19,9 @@ struct CpuFeatures {
 // CPUID, XGETBV and the operating system's answer (OsSavesXmm).
 CpuFeatures DetectCpu();
 
+// The MMX bit of CPUID alone (IsMMX asks on every call).
+bool CpuHasMmx();
+
 // Whether the operating system saves the XMM registers across task switches,
 // so that SSE2 code may run. On Windows it asks kernel32's
 // IsProcessorFeaturePresent (PF_XMMI64_INSTRUCTIONS_AVAILABLE), looked up at
@@ -42,7 +45,7 @@ bool UseRowTable(RowTable table);
 RowTable CurrentRowTable();
 
 // Done at process attach: PickRowTable with QX_CPU (read here, once) and this
-// processor; the message, if any, goes to stderr.
-void ChooseRowTable();
+// processor (detected once there); the message, if any, goes to stderr.
+void ChooseRowTable(const CpuFeatures& cpu = DetectCpu());
 
 }  // namespace qx

@@ -10,7 +10,7 @@ int mmxDisabled = 0;
 
 }  // namespace qx
 
-extern "C" int QX_API IsMMX(void) { return qx::DetectCpu().mmx ? 1 : 0; }
+extern "C" int QX_API IsMMX(void) { return qx::CpuHasMmx() ? 1 : 0; }
 
 extern "C" int QX_API SetUsageMMX(int allow) {
   const int wasDisabled = qx::mmxDisabled;

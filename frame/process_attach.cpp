@@ -2,13 +2,13 @@
 
 #include "frame/cpu_dispatch.h"
 #include "frame/mmx_switch.h"
-#include "qx_utility.h"
 
 namespace qx {
 
 void OnProcessAttach() {
-  mmxPresent = IsMMX();
-  ChooseRowTable();
+  const CpuFeatures cpu = DetectCpu();
+  mmxPresent = cpu.mmx ? 1 : 0;
+  ChooseRowTable(cpu);
 }
 
 }  // namespace qx
