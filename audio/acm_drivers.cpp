@@ -14,36 +14,42 @@ namespace {
 
 AcmDriverEntry* table = nullptr;
 int count = 0;
+constexpr char kMask[] = "*.acm";
 
 bool IsFile(const WIN32_FIND_DATAA& found) {
   return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// The folder part of a path with its trailing backslash (one backslash when
-// the path names no folder), and a file name joined to it. Both parts are
-// shorter than MAX_PATH, so a join always fits.
-constexpr size_t kJoinedPath = 2 * MAX_PATH;
-
-size_t Append(char* out, size_t at, const char* text) {
-  const size_t length = strlen(text);
-  memcpy(out + at, text, length + 1);
-  return at + length;
-}
-
-// The length of a path's drive and folder, as _splitpath splits them (an "x:"
-// drive, then everything up to the last '\' or '/', double-byte characters
-// stepped over whole), without its fixed-size buffers: a folder too long for
-// those made _splitpath give none, and the scan searched the root instead.
-size_t DriveAndFolderLength(const char* path) {
+// Writes the folder a path names to out and returns its length: the drive
+// and folder as _splitpath splits them (an "x:" drive, then everything up to
+// the last '\' or '/', double-byte characters stepped over whole), the
+// folder's own separator given as a backslash. A path with no folder names the
+// root ("\"), one with only a drive that drive's current folder ("x:").
+// Unlike _splitpath this has no fixed-size buffers: a folder too long for
+// those made it give none, and the scan searched the root instead.
+size_t WriteFolder(const char* path, char* out) {
   const size_t drive = path[0] != '\0' && path[1] == ':' ? 2 : 0;
-  size_t end = drive;
+  size_t end = 0;  // just past the folder's last separator
   for (size_t i = drive; path[i] != '\0'; ++i) {
     if (_ismbblead(static_cast<unsigned char>(path[i])) && path[i + 1] != '\0')
       ++i;
     else if (path[i] == '\\' || path[i] == '/')
       end = i + 1;
   }
-  return end;
+  if (end == 0 && drive != 0) {
+    memcpy(out, path, drive);
+    return drive;
+  }
+  const size_t kept = end != 0 ? end - 1 : 0;
+  memcpy(out, path, kept);
+  out[kept] = '\\';
+  return kept + 1;
+}
+
+// Puts a name after the folder of a path buffer and gives the whole path.
+const char* InFolder(char* path, size_t folder, const char* name) {
+  strcpy(path + folder, name);
+  return path;
 }
 
 }  // namespace
@@ -88,16 +94,14 @@ extern "C" void QX_API acm_FreeDrivers(void) {
 extern "C" int QX_API acm_ScanDrivers(const char* path, const char* entryName) {
   acm_FreeDrivers();
   if (path == nullptr || strlen(path) >= MAX_PATH) return 0;
-  char folder[kJoinedPath];
-  size_t folderLength = DriveAndFolderLength(path);
-  memcpy(folder, path, folderLength);
-  if (folderLength != 0) --folderLength;  // the folder's trailing backslash
-  Append(folder, folderLength, "\\");
-  char pattern[kJoinedPath];
-  if (Append(pattern, Append(pattern, 0, folder), "*.acm") >= MAX_PATH) return 0;
+  // One buffer holds the folder, then the mask or a found file's name after
+  // it. The path is shorter than MAX_PATH and so is a file name: both fit.
+  char file[2 * MAX_PATH];
+  const size_t folder = WriteFolder(path, file);
+  if (folder + strlen(kMask) >= MAX_PATH) return 0;
 
   WIN32_FIND_DATAA found;
-  HANDLE search = qx::kernel.FindFirstFileA(pattern, &found);
+  HANDLE search = qx::kernel.FindFirstFileA(InFolder(file, folder, kMask), &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
   int files = 0;
   do {
@@ -112,7 +116,7 @@ extern "C" int QX_API acm_ScanDrivers(const char* path, const char* entryName) {
     return 0;
   }
   count = files;
-  search = qx::kernel.FindFirstFileA(pattern, &found);
+  search = qx::kernel.FindFirstFileA(InFolder(file, folder, kMask), &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
   // The search ends once every counted entry is used: files that appeared
   // since the count find no entry.
@@ -120,9 +124,7 @@ extern "C" int QX_API acm_ScanDrivers(const char* path, const char* entryName) {
   if (count != 0) {
     do {
       if (!IsFile(found)) continue;
-      char file[kJoinedPath];
-      Append(file, Append(file, 0, folder), found.cFileName);
-      acm_AddDriver(file, entryName, &table[used++]);
+      acm_AddDriver(InFolder(file, folder, found.cFileName), entryName, &table[used++]);
       if (used == count) break;
     } while (qx::kernel.FindNextFileA(search, &found));
   }

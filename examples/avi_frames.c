@@ -1,7 +1,8 @@
 /* avi_frames.c - an AVI file played into a window by the library's frame
  * thread. The program watches the window and counts the frames it sees; the
  * files it is meant for show frame n as a light band of 8 columns at x = 8n.
- * Exit code 0 when the window showed the file's last frame.
+ * Exit code 0 when the window showed the file's last frame (or when a WM_QUIT
+ * ends the program early).
  *
  *   i686-w64-mingw32-gcc avi_frames.c $(pkg-config --cflags --libs qx_utility) \
  *       -lgdi32 -luser32 -lvfw32 -o avi_frames.exe
@@ -66,8 +67,7 @@ int main(int argc, char** argv) {
   /* Watch until the last frame is on screen, for at most ten seconds. */
   unsigned seen = 0;
   for (int waited = 0; waited < 10000 && !(seen & (1u << (frames - 1))); waited += 5) {
-    MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    PeekWindowMessage(); /* a WM_QUIT ends the program, and the playback */
     const int shown = ShownFrame(dc);
     if (shown >= 0) seen |= 1u << shown;
     Sleep(5);

@@ -1,7 +1,8 @@
 /* sprite_wipe.c - a sprite composited over a background with a colour key,
  * then wiped in over a dark screen with a timed mask, frame by frame, into a
  * window. Prints the window's pixels it checks; exit code 0 when they show
- * the finished scene.
+ * the finished scene (a WM_QUIT ends it early, with exit code 0, as it would
+ * end a game).
  *
  *   i686-w64-mingw32-gcc sprite_wipe.c $(pkg-config --cflags --libs qx_utility) \
  *       -lgdi32 -luser32 -o sprite_wipe.exe
@@ -12,11 +13,6 @@
 #include "qx_utility.h"
 
 enum { kWidth = 160, kHeight = 120, kSpriteX = 50, kSpriteY = 30, kSpriteSide = 60 };
-
-static void Pump(void) {
-  MSG msg;
-  while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
 
 int main(void) {
   WNDCLASSA wc = {0};
@@ -63,7 +59,7 @@ int main(void) {
     if (time > 511) time = 511;
     MaskTimeAlphaBlt(&frame, 0, 0, kWidth, kHeight, &dark, 0, 0, &scene, 0, 0, &mask, 0, 0, time);
     BitBlt(windowDc, 0, 0, kWidth, kHeight, frame.dc, 0, 0, SRCCOPY);
-    Pump();
+    PeekWindowMessage(); /* the frame loop's pump: a WM_QUIT ends the program */
     Sleep(10);
   }
   GdiFlush();

@@ -1,7 +1,8 @@
-/* wave_fade.c - a compressed WAVE file decoded to PCM through the Audio
+/* wave_fade.c - an ADPCM WAVE file decoded to PCM through the Audio
  * Compression Manager and played, while the speakers' volume fades out on the
  * library's fade thread (and is put back afterwards). Prints the decoded
- * sample count; exit code 0 when it covers every sample of the file.
+ * sample count and the volume the fade left; exit code 0 when the PCM is the
+ * size of the file's whole ADPCM blocks and the fade reached its target.
  *
  *   i686-w64-mingw32-gcc wave_fade.c $(pkg-config --cflags --libs qx_utility) \
  *       -lwinmm -o wave_fade.exe
@@ -14,12 +15,13 @@
 #include "qx_utility.h"
 
 /* Plays the samples while the volume fades to nothing; a machine without a
- * wave output device or mixer plays or fades nothing. */
-static void PlayWithFade(WAVEFORMATEX* pcm, void* samples, DWORD bytes) {
+ * wave output device or mixer plays or fades nothing. 0 when a fade did not
+ * end at its target. */
+static int PlayWithFade(WAVEFORMATEX* pcm, void* samples, DWORD bytes) {
   HWAVEOUT out;
   if (waveOutOpen(&out, WAVE_MAPPER, pcm, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
     puts("no wave output device: not played");
-    return;
+    return 1;
   }
   WAVEHDR header = {0};
   header.lpData = (LPSTR)samples;
@@ -29,6 +31,7 @@ static void PlayWithFade(WAVEFORMATEX* pcm, void* samples, DWORD bytes) {
 
   MIXERCONTROLDETAILS_UNSIGNED volume = {0};
   MixerControlRef control = {0};
+  int faded = 1;
   if (mixer_OpenDevice(NULL, 0)) {
     control = mixer_GetMixCntlInfo(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS,
                                    QX_MIXER_DESTINATION_ITSELF, MIXERCONTROL_CONTROLTYPE_VOLUME);
@@ -40,11 +43,13 @@ static void PlayWithFade(WAVEFORMATEX* pcm, void* samples, DWORD bytes) {
                               400,
                               0,
                               0};
-    if (mixer_ValueFadeBegin(&fade) != NULL) {
-      mixer_ValueFadeWait(20);
-      mixer_ValueFadeEnd();
-      puts("volume faded out");
-    }
+    /* Level 0 of the range is the value 0, read back once the fade ended. */
+    MIXERCONTROLDETAILS_UNSIGNED now = {1};
+    faded = mixer_ValueFadeBegin(&fade) != NULL && mixer_ValueFadeWait(20) &&
+            mixer_MixCntlParam(control, sizeof now, &now, 0) && now.dwValue == 0;
+    mixer_ValueFadeEnd();
+    printf("volume faded from %lu to %lu\n", (unsigned long)volume.dwValue,
+           (unsigned long)now.dwValue);
   } else {
     puts("no volume control: not faded");
   }
@@ -57,13 +62,16 @@ static void PlayWithFade(WAVEFORMATEX* pcm, void* samples, DWORD bytes) {
   if (control.control != NULL) mixer_MixCntlParam(control, sizeof volume, &volume, 1);
   mixer_CloseDevice();
   puts("played");
+  return faded;
 }
 
 int main(int argc, char** argv) {
   const char* name = argc > 1 ? argv[1] : "sound.wav";
   WaveFile wave = {0};
-  if (!wav_OpenWaveForFile(name, &wave, 1) || wave.format == NULL) {
-    fprintf(stderr, "wave_fade: %s is no WAVE file\n", name);
+  /* ADPCM formats give their samples per block after the WAVEFORMATEX. */
+  if (!wav_OpenWaveForFile(name, &wave, 1) || wave.format == NULL ||
+      wave.format->cbSize < sizeof(WORD)) {
+    fprintf(stderr, "wave_fade: %s is no ADPCM WAVE file\n", name);
     return 1;
   }
   WAVEFORMATEX pcm;
@@ -82,13 +90,15 @@ int main(int argc, char** argv) {
     wav_CloseWaveForFile(&wave);
     return 1;
   }
-  /* Whole source blocks decode, so the count may pass the file's own. */
-  const DWORD frames = bytes / pcm.nBlockAlign;
-  printf("decoded %lu sample frames (the file holds %lu) of %u-bit PCM at %lu Hz\n",
-         (unsigned long)frames, (unsigned long)wave.sampleCount, pcm.wBitsPerSample,
-         (unsigned long)pcm.nSamplesPerSec);
-  PlayWithFade(&pcm, samples, bytes);
-  const int ok = frames >= wave.sampleCount && frames > 0;
+  /* Whole source blocks decode: the PCM holds every sample of the data's
+   * blocks, which may be more than the file's own count. */
+  const DWORD perBlock = ((const IMAADPCMWAVEFORMAT*)wave.format)->wSamplesPerBlock;
+  const DWORD blocks = wave.dataSize / wave.format->nBlockAlign;
+  printf("decoded %lu sample frames of %lu blocks (the file holds %lu) of %u-bit PCM at %lu Hz\n",
+         (unsigned long)(bytes / pcm.nBlockAlign), (unsigned long)blocks,
+         (unsigned long)wave.sampleCount, pcm.wBitsPerSample, (unsigned long)pcm.nSamplesPerSec);
+  const int faded = PlayWithFade(&pcm, samples, bytes);
+  const int ok = bytes != 0 && bytes == blocks * perBlock * pcm.nBlockAlign && faded;
   free(samples);
   wav_CloseWaveForFile(&wave);
   return ok ? 0 : 1;

@@ -374,7 +374,9 @@ TEST(AcmScanPattern, FolderOfThePathAndTheMask) {
   // (0x95 0x5C is one code page 932 character whose second byte is a backslash.)
   for (const Case& c : {Case{"C:\\Game\\game.exe", "C:\\Game\\*.acm"}, Case{"C:\\Game\\", "C:\\Game\\*.acm"},
                         Case{"game.exe", "\\*.acm"}, Case{"", "\\*.acm"}, Case{"D:\\a\\b\\", "D:\\a\\b\\*.acm"},
-                        Case{"D:/a/b.exe", "D:/a\\*.acm"}, Case{"C:game.exe", "C\\*.acm"},
+                        Case{"D:/a/b.exe", "D:/a\\*.acm"},
+                        // A bare drive names that drive's current folder.
+                        Case{"C:x.acm", "C:*.acm"}, Case{"C:", "C:*.acm"}, Case{"C:\x95\x5C.exe", "C:*.acm"},
                         Case{"C:\\Game\\\x95\x5C.exe", "C:\\Game\\*.acm"},
                         Case{"C:\\\x95\x5C\\game.exe", "C:\\\x95\x5C\\*.acm"}}) {
     lastPattern.clear();
