@@ -51,18 +51,19 @@ bool View24(const DibSurface* surface, qx::SurfaceView* view) {
   return qx::ViewSurface(surface, view) && view->bitCount == 24;
 }
 
-// The row base of a box corner at top-down row `top` whose half height is ry:
-// the truncation toward zero of (height - (top + ry)).
-int64_t RowBase(int32_t height, int top, double ry) {
-  return static_cast<int64_t>(height - (top + ry));
+// The row base of a box corner at top-down row `top` whose height is
+// boxHeight: height - (top + boxHeight / 2), truncated toward zero, as the
+// walk's own centre row.
+int64_t RowBase(int32_t height, int top, int boxHeight) {
+  return (2 * int64_t{height} - 2 * int64_t{top} - boxHeight) / 2;
 }
 
-Plane PlaneOf(const qx::SurfaceView& v, int boxX, int cornerX, int cornerY, double ry) {
+Plane PlaneOf(const qx::SurfaceView& v, int boxX, int cornerX, int cornerY, int boxHeight) {
   Plane p;
   p.pixels = v.pixels;
   p.stride = v.stride;
   p.size = int64_t{v.height} * v.stride;
-  p.rowBase = RowBase(v.height, cornerY, ry);
+  p.rowBase = RowBase(v.height, cornerY, boxHeight);
   p.colShift = int64_t{cornerX} - boxX;
   p.width = v.width;
   p.height = v.height;
@@ -203,9 +204,8 @@ extern "C" void QX_API ColorEllipse(DibSurface* dest, int x, int y, int width, i
   if (!View24(dest, &dv)) return;
   const bool masked = mask != nullptr;
   if (masked && !View24(mask, &mv)) return;
-  const double ry = height / 2.0;
-  const Plane d = PlaneOf(dv, x, x, y, ry);
-  const Plane m = masked ? PlaneOf(mv, x, maskX, maskY, ry) : Plane{};
+  const Plane d = PlaneOf(dv, x, x, y, height);
+  const Plane m = masked ? PlaneOf(mv, x, maskX, maskY, height) : Plane{};
   const BYTE target[3] = {static_cast<BYTE>(colour >> 16), static_cast<BYTE>(colour >> 8),
                           static_cast<BYTE>(colour)};
   const uint32_t s = static_cast<uint32_t>(strength);
@@ -255,10 +255,9 @@ extern "C" void QX_API ImageEllipse(DibSurface* dest, int x, int y, int width, i
   if (!View24(dest, &dv) || !View24(source, &sv)) return;
   const bool masked = mask != nullptr;
   if (masked && !View24(mask, &mv)) return;
-  const double ry = height / 2.0;
-  const Plane d = PlaneOf(dv, x, x, y, ry);
-  const Plane src = PlaneOf(sv, x, sourceX, sourceY, ry);
-  const Plane m = masked ? PlaneOf(mv, x, maskX, maskY, ry) : Plane{};
+  const Plane d = PlaneOf(dv, x, x, y, height);
+  const Plane src = PlaneOf(sv, x, sourceX, sourceY, height);
+  const Plane m = masked ? PlaneOf(mv, x, maskX, maskY, height) : Plane{};
   const uint32_t s = static_cast<uint32_t>(strength);
   const bool shared = Overlap(d, src) || (masked && Overlap(d, m));
   const qx::BlendRowsFn blend = qx::rowLoops->blendPlainPath;
