@@ -56,8 +56,7 @@ FpuScope::FpuScope(Precision precision) {
   uint32_t mxcsr = mxcsr_ | kSseMasks;
   // The x87 rounding field (bits 10-11) has the same codes as MXCSR's (13-14).
   if (precision == kDoubles) mxcsr = kSseMasks | (uint32_t{control_} & 0x0C00u) << 3;
-  loadedMxcsr_ = ((mxcsr ^ mxcsr_) & ~kSseFlags) != 0;
-  if (loadedMxcsr_) __asm__ volatile("ldmxcsr %0" ::"m"(mxcsr));
+  if (((mxcsr ^ mxcsr_) & ~kSseFlags) != 0) __asm__ volatile("ldmxcsr %0" ::"m"(mxcsr));
 }
 
 FpuScope::~FpuScope() {
@@ -80,10 +79,11 @@ FpuScope::~FpuScope() {
   }
   if (loadedControl_) __asm__ volatile("fldcw %0" ::"m"(control_));
   if (!HasSse()) return;
-  // MXCSR's flags come back too: the host's own, none of the library's.
+  // MXCSR's flags come back too: the host's own, none of the library's. A
+  // word the scope loaded differs from the host's, so this restores it too.
   uint32_t mxcsr;
   __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
-  if (loadedMxcsr_ || mxcsr != mxcsr_) __asm__ volatile("ldmxcsr %0" ::"m"(mxcsr_));
+  if (mxcsr != mxcsr_) __asm__ volatile("ldmxcsr %0" ::"m"(mxcsr_));
 }
 
 #else

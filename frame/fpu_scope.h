@@ -28,7 +28,7 @@ class FpuScope {
  private:
   uint16_t control_ = 0, status_ = 0;
   uint32_t mxcsr_ = 0;
-  bool loadedControl_ = false, loadedMxcsr_ = false;
+  bool loadedControl_ = false;
 };
 
 // Whether the scopes read and write MXCSR: only where the library's SSE
