@@ -78,4 +78,10 @@ inline FARPROC WINAPI WithoutGetModuleHandleEx(HMODULE module, LPCSTR name) {
   return GetProcAddress(module, name);
 }
 
+// CreateThread of a kernel that makes no thread.
+inline HANDLE WINAPI NoThread(SECURITY_ATTRIBUTES*, SIZE_T, LPTHREAD_START_ROUTINE, void*, DWORD,
+                              DWORD*) {
+  return nullptr;
+}
+
 }  // namespace qxtest

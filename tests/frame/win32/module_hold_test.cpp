@@ -117,13 +117,9 @@ TEST_F(HoldThisModule, AThreadWithoutAReferenceStillRuns) {
   EXPECT_TRUE(references_.Frees().empty());
 }
 
-HANDLE WINAPI NoThread(SECURITY_ATTRIBUTES*, SIZE_T, LPTHREAD_START_ROUTINE, void*, DWORD,
-                       DWORD*) {
-  return nullptr;
-}
 
 TEST_F(HoldThisModule, AThreadThatCannotStartDropsTheReference) {
-  ScopedOverride create(qx::kernel.CreateThread, &NoThread);
+  ScopedOverride create(qx::kernel.CreateThread, &qxtest::NoThread);
   DWORD result = 1;
   qx::HeldThread record;
   DWORD id = 0;

@@ -20,10 +20,6 @@
 
 namespace {
 
-HANDLE WINAPI NoThread(SECURITY_ATTRIBUTES*, SIZE_T, LPTHREAD_START_ROUTINE, void*, DWORD,
-                       DWORD*) {
-  return nullptr;
-}
 clock_t __cdecl StuckClock() { return 777; }  // frame 0 forever: the thread runs until stopped
 
 // One end of the thread: the program's module dropped with exit code 0.
@@ -70,7 +66,7 @@ TEST_F(FrameThreadModule, WithoutGetModuleHandleExTheModuleIsLoadedByItsOwnPath)
 
 TEST_F(FrameThreadModule, AThreadThatCannotStartLetsTheReferenceGo) {
   qx::ScopedOverride proc(qx::kernel.GetProcAddress, &qxtest::WithoutGetModuleHandleEx);
-  qx::ScopedOverride create(qx::kernel.CreateThread, &NoThread);
+  qx::ScopedOverride create(qx::kernel.CreateThread, &qxtest::NoThread);
   EXPECT_EQ(AVIThreadPlayFile(window_.hwnd(), file_.c_str()), 0);
   EXPECT_EQ(references_.Loads().size(), 1u);
   EXPECT_EQ(references_.Frees(), std::vector<HMODULE>{GetModuleHandleA(nullptr)});
