@@ -20,10 +20,9 @@ HANDLE fadeThread = nullptr;
 int running = 0;
 CRITICAL_SECTION fadeLock;
 FadeRequest requestCopy;
-
-// The reference to the library's module that the fade thread holds, so a
+// The fade thread's start record; the thread holds the library's module, so a
 // host's FreeLibrary during a fade leaves its code in place.
-HMODULE heldModule = nullptr;
+qx::HeldThread fadeStart;
 
 DWORD Fade(const FadeRequest& request) {
   const qx::FpuScope fpu;
@@ -64,14 +63,9 @@ DWORD Fade(const FadeRequest& request) {
   }
 }
 
-// The fade runs in a function of its own, so everything it holds is gone
-// before the thread drops its module reference and ends inside the kernel.
-DWORD WINAPI FadeThread(void* parameter) {
-  const HMODULE held = heldModule;
+DWORD FadeThread(void* parameter) {
   const FadeRequest request = *static_cast<const FadeRequest*>(parameter);
-  const DWORD code = Fade(request);
-  if (held != nullptr) qx::kernel.FreeLibraryAndExitThread(held, code);
-  return code;
+  return Fade(request);
 }
 
 }  // namespace
@@ -95,14 +89,9 @@ extern "C" HANDLE QX_API mixer_ValueFadeBegin(const FadeRequest* request) {
   memcpy(&requestCopy, request, sizeof requestCopy);
   // The thread id is asked for: the 95 family refuses a thread without one.
   DWORD threadId = 0;
-  heldModule = qx::HoldThisModule();
-  fadeThread = qx::kernel.CreateThread(nullptr, 0, FadeThread, &requestCopy, 0, &threadId);
-  // Without a thread nothing holds the lock or the module: both go at once.
-  if (fadeThread == nullptr) {
-    qx::kernel.DeleteCriticalSection(&fadeLock);
-    if (heldModule != nullptr) qx::kernel.FreeLibrary(heldModule);
-    heldModule = nullptr;
-  }
+  fadeThread = qx::StartHeldThread(fadeStart, FadeThread, &requestCopy, &threadId);
+  // Without a thread nothing holds the lock: it goes at once.
+  if (fadeThread == nullptr) qx::kernel.DeleteCriticalSection(&fadeLock);
   return fadeThread;
 }
 

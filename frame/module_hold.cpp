@@ -25,4 +25,31 @@ HMODULE HoldThisModule() {
   return kernel.LoadLibraryA(path);
 }
 
+namespace {
+
+// The body runs in a function of its own, so everything it holds is gone
+// before the thread drops its module reference and ends inside the kernel
+// (the call does not return into code that may be unloaded).
+DWORD WINAPI HeldThreadStart(void* parameter) {
+  const HeldThread thread = *static_cast<const HeldThread*>(parameter);
+  const DWORD code = thread.body(thread.arg);
+  if (thread.module != nullptr) kernel.FreeLibraryAndExitThread(thread.module, code);
+  return code;
+}
+
+}  // namespace
+
+HANDLE StartHeldThread(HeldThread& record, DWORD (*body)(void* arg), void* arg, DWORD* threadId) {
+  record.body = body;
+  record.arg = arg;
+  record.module = HoldThisModule();
+  HANDLE thread = kernel.CreateThread(nullptr, 0, HeldThreadStart, &record, 0, threadId);
+  // Without a thread nothing holds the module: the reference goes at once.
+  if (thread == nullptr && record.module != nullptr) {
+    kernel.FreeLibrary(record.module);
+    record.module = nullptr;
+  }
+  return thread;
+}
+
 }  // namespace qx

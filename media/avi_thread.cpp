@@ -22,9 +22,9 @@ std::atomic<LONG> runFlag{0};
 HWND targetWindow = nullptr;
 HANDLE frameThread = nullptr;
 char* nameCopy = nullptr;
-// The reference to the library's module that the frame thread holds, so a
-// host's FreeLibrary while it plays leaves its code in place.
-HMODULE heldModule = nullptr;
+// The frame thread's start record; the thread holds the library's module, so
+// a host's FreeLibrary while it plays leaves its code in place.
+qx::HeldThread frameStart;
 
 // The single-precision value nearest to 0.001: clock ticks are milliseconds.
 constexpr float kSecondsPerTick = 0.001f;
@@ -96,20 +96,14 @@ void PlayFile(const char* name) {
   qx::avifile.AVIFileExit();
 }
 
-// The playback runs in a function of its own, so everything it holds is gone
-// before the thread drops its reference to the module and ends inside the
-// kernel (the call does not return into code that may be unloaded).
-DWORD WINAPI FrameThread(void* parameter) {
-  const HMODULE held = heldModule;
+DWORD FrameThread(void* parameter) {
   PlayFile(static_cast<const char*>(parameter));
-  if (held != nullptr) qx::kernel.FreeLibraryAndExitThread(held, 0);
   return 0;
 }
 
 // Drops what a playback kept once its thread is gone or never started.
 void ForgetPlayback() {
   frameThread = nullptr;
-  heldModule = nullptr;
   targetWindow = nullptr;
   free(nameCopy);
   nameCopy = nullptr;
@@ -139,10 +133,8 @@ extern "C" int QX_API AVIThreadPlayFile(HWND window, const char* name) {
   runFlag.store(1);
   // The thread id is asked for: the 95 family refuses a thread without one.
   DWORD threadId = 0;
-  heldModule = qx::HoldThisModule();
-  frameThread = qx::kernel.CreateThread(nullptr, 0, FrameThread, copy, 0, &threadId);
+  frameThread = qx::StartHeldThread(frameStart, FrameThread, copy, &threadId);
   if (frameThread == nullptr) {
-    if (heldModule != nullptr) qx::kernel.FreeLibrary(heldModule);
     runFlag.store(0);
     ForgetPlayback();
     return 0;

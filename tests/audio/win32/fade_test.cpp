@@ -6,14 +6,15 @@
 
 #include <atomic>
 #include <cstring>
-#include <utility>
 #include <vector>
 
+#include "frame/module_hold.h"
 #include "platform/kernel.h"
 #include "platform/override.h"
 #include "platform/winmm.h"
 #include "qx_utility.h"
 #include "tests/audio/win32/scripted_mixer.h"
+#include "tests/support/module_references.h"
 
 namespace {
 
@@ -251,26 +252,14 @@ HANDLE WINAPI NoThread(LPSECURITY_ATTRIBUTES security, SIZE_T stack, LPTHREAD_ST
   AskedThread::asked = true;
   AskedThread::idAsked = id != nullptr;
   AskedThread::defaults = security == nullptr && stack == 0 && flags == 0;
-  AskedThread::parameter = parameter;
-  if (parameter != nullptr) memcpy(&AskedThread::request, parameter, sizeof AskedThread::request);
+  // The thread starts on the library's record of what it runs.
+  const auto* start = static_cast<const qx::HeldThread*>(parameter);
+  AskedThread::parameter = start != nullptr ? start->arg : nullptr;
+  if (AskedThread::parameter != nullptr)
+    memcpy(&AskedThread::request, AskedThread::parameter, sizeof AskedThread::request);
   SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   return nullptr;
 }
-
-// The module references the fade thread drops as it ends, with its exit codes,
-// and the ones the host's thread lets go.
-struct ModuleReferences {
-  static inline std::vector<std::pair<HMODULE, DWORD>> exits;
-  static inline std::vector<HMODULE> frees;
-  static void WINAPI Exit(HMODULE module, DWORD code) {
-    exits.emplace_back(module, code);  // the host waits for the thread before reading
-    FreeLibraryAndExitThread(module, code);
-  }
-  static BOOL WINAPI Free(HMODULE module) {
-    frees.push_back(module);
-    return FreeLibrary(module);
-  }
-};
 
 std::atomic<int> locksMade{0}, locksDeleted{0};
 void WINAPI CountInit(CRITICAL_SECTION* lock) {
@@ -286,10 +275,7 @@ void WINAPI CountDelete(CRITICAL_SECTION* lock) {
 // place: the thread holds the module and drops it as its last act, with the
 // exit code the host reads (linked statically, the module is the program).
 TEST_F(FadeTest, TheThreadHoldsTheModuleUntilItEnds) {
-  ScopedOverride exit(qx::kernel.FreeLibraryAndExitThread, &ModuleReferences::Exit);
-  ScopedOverride free(qx::kernel.FreeLibrary, &ModuleReferences::Free);
-  ModuleReferences::exits.clear();
-  ModuleReferences::frees.clear();
+  const qxtest::ModuleReferences references;
   const FadeRequest fade = {kSpeakers, kItself, kVolume, 100, 0, 0};
   const FadeRequest missing = {kSpeakers, kItself, MIXERCONTROL_CONTROLTYPE_BASS, 100, 0, 0};
   for (const FadeRequest* request : {&fade, &missing}) {
@@ -300,14 +286,14 @@ TEST_F(FadeTest, TheThreadHoldsTheModuleUntilItEnds) {
     mixer_ValueFadeEnd();
   }
   const HMODULE program = GetModuleHandleA(nullptr);
-  const std::vector<std::pair<HMODULE, DWORD>> expected = {{program, 0u}, {program, 0xFFFFFFFFu}};
-  EXPECT_EQ(ModuleReferences::exits, expected);
-  EXPECT_TRUE(ModuleReferences::frees.empty());
+  const std::vector<qxtest::ModuleReferences::Exit> expected = {{program, 0u},
+                                                                {program, 0xFFFFFFFFu}};
+  EXPECT_EQ(references.Exits(), expected);
+  EXPECT_TRUE(references.Frees().empty());
 }
 
 TEST_F(FadeTest, NoThreadMeansNothingHeld) {
-  ScopedOverride free(qx::kernel.FreeLibrary, &ModuleReferences::Free);
-  ModuleReferences::frees.clear();
+  const qxtest::ModuleReferences references;
   ScopedOverride create(qx::kernel.CreateThread, &NoThread);
   ScopedOverride init(qx::kernel.InitializeCriticalSection, &CountInit);
   ScopedOverride remove(qx::kernel.DeleteCriticalSection, &CountDelete);
@@ -321,7 +307,7 @@ TEST_F(FadeTest, NoThreadMeansNothingHeld) {
   EXPECT_EQ(memcmp(&AskedThread::request, &request, sizeof request), 0);
   EXPECT_EQ(locksMade, 1);
   EXPECT_EQ(locksDeleted, 1) << "the lock goes with the thread that was not made";
-  EXPECT_EQ(ModuleReferences::frees, std::vector<HMODULE>{GetModuleHandleA(nullptr)})
+  EXPECT_EQ(references.Frees(), std::vector<HMODULE>{GetModuleHandleA(nullptr)})
       << "and so does the module reference taken for it";
   EXPECT_EQ(mixer_IsValueFade(), 1);
   EXPECT_EQ(mixer_ValueFadeWait(1), 0);

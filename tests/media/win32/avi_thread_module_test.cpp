@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,58 +13,17 @@
 #include "platform/kernel.h"
 #include "platform/override.h"
 #include "qx_utility.h"
+#include "tests/audio/win32/audio_files.h"  // qxtest::ProgramFolder
 #include "tests/support/avi_support.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/module_references.h"
 
 namespace {
 
-// What the doubles saw, from both threads.
-std::mutex lock;
-std::vector<std::string> loads;    // LoadLibraryA names
-std::vector<HMODULE> frees;        // FreeLibrary modules
-std::vector<HMODULE> threadExits;  // FreeLibraryAndExitThread modules (exit code 0 each)
-bool exitCodeZero = true;
-
-HMODULE WINAPI RecordLoad(LPCSTR name) {
-  std::lock_guard<std::mutex> hold(lock);
-  loads.push_back(name);
-  return LoadLibraryA(name);
-}
-BOOL WINAPI RecordFree(HMODULE module) {
-  std::lock_guard<std::mutex> hold(lock);
-  frees.push_back(module);
-  return FreeLibrary(module);
-}
-void WINAPI RecordExit(HMODULE module, DWORD code) {
-  {
-    std::lock_guard<std::mutex> hold(lock);
-    threadExits.push_back(module);
-    exitCodeZero = exitCodeZero && code == 0;
-  }
-  FreeLibraryAndExitThread(module, code);
-}
-// A kernel without GetModuleHandleExA.
-FARPROC WINAPI WithoutHandleEx(HMODULE module, LPCSTR name) {
-  if (HIWORD(reinterpret_cast<UINT_PTR>(name)) != 0 && std::strcmp(name, "GetModuleHandleExA") == 0)
-    return nullptr;
-  return GetProcAddress(module, name);
-}
-HANDLE WINAPI NoThread(SECURITY_ATTRIBUTES*, SIZE_T, LPTHREAD_START_ROUTINE, void*, DWORD,
-                       DWORD*) {
-  return nullptr;
-}
 clock_t __cdecl StuckClock() { return 777; }  // frame 0 forever: the thread runs until stopped
 
-std::vector<HMODULE> ThreadExits() {
-  std::lock_guard<std::mutex> hold(lock);
-  return threadExits;
-}
-
-std::string ProgramPath() {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return std::string(path, n);
-}
+// One end of the thread: the program's module dropped with exit code 0.
+std::vector<qxtest::ModuleReferences::Exit> EndedOnce() { return {{GetModuleHandleA(nullptr), 0u}}; }
 
 class FrameThreadModule : public testing::Test {
  protected:
@@ -75,22 +32,11 @@ class FrameThreadModule : public testing::Test {
     ASSERT_TRUE(qxtest::WriteAvi(file_, 32, 16, 24, 4, 10, 8));
   }
   static void TearDownTestSuite() { DeleteFileA(file_.c_str()); }
-  void SetUp() override {
-    loads.clear();
-    frees.clear();
-    threadExits.clear();
-    exitCodeZero = true;
-  }
   void TearDown() override { AVIThreadStop(); }
 
   static std::string file_;
   qxtest::Window window_{40, 40, 64, 48};
-  qx::ScopedOverride<decltype(qx::kernel.LoadLibraryA)> load_{qx::kernel.LoadLibraryA,
-                                                              &RecordLoad};
-  qx::ScopedOverride<decltype(qx::kernel.FreeLibrary)> free_{qx::kernel.FreeLibrary,
-                                                             &RecordFree};
-  qx::ScopedOverride<decltype(qx::kernel.FreeLibraryAndExitThread)> exit_{
-      qx::kernel.FreeLibraryAndExitThread, &RecordExit};
+  qxtest::ModuleReferences references_;
   qx::ScopedOverride<decltype(qx::avifile.clock)> clock_{qx::avifile.clock, &StuckClock};
 };
 std::string FrameThreadModule::file_;
@@ -98,30 +44,33 @@ std::string FrameThreadModule::file_;
 TEST_F(FrameThreadModule, TheThreadDropsTheModuleReferenceAsItsLastAct) {
   ASSERT_EQ(AVIThreadPlayFile(window_.hwnd(), file_.c_str()), 1);
   qxtest::Pump(50);
-  EXPECT_TRUE(ThreadExits().empty());  // still playing
+  EXPECT_TRUE(references_.Exits().empty());  // still playing
   AVIThreadStop();
-  EXPECT_EQ(ThreadExits(), std::vector<HMODULE>{GetModuleHandleA(nullptr)});
-  EXPECT_TRUE(exitCodeZero);
-  EXPECT_TRUE(loads.empty());  // GetModuleHandleExA took the reference
-  EXPECT_TRUE(frees.empty());
+  EXPECT_EQ(references_.Exits(), EndedOnce());
+  EXPECT_TRUE(references_.Loads().empty());  // GetModuleHandleExA took the reference
+  EXPECT_TRUE(references_.Frees().empty());
 }
 
 TEST_F(FrameThreadModule, WithoutGetModuleHandleExTheModuleIsLoadedByItsOwnPath) {
-  qx::ScopedOverride proc(qx::kernel.GetProcAddress, &WithoutHandleEx);
+  qx::ScopedOverride proc(qx::kernel.GetProcAddress, &qxtest::WithoutGetModuleHandleEx);
   ASSERT_EQ(AVIThreadPlayFile(window_.hwnd(), file_.c_str()), 1);
-  EXPECT_EQ(loads, std::vector<std::string>{ProgramPath()});
+  // The program's own file, by its full path.
+  const std::vector<std::string> loads = references_.Loads();
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].rfind(qxtest::ProgramFolder(), 0), 0u) << loads[0];
+  EXPECT_EQ(GetModuleHandleA(loads[0].c_str()), GetModuleHandleA(nullptr)) << loads[0];
   AVIThreadStop();
-  EXPECT_EQ(ThreadExits(), std::vector<HMODULE>{GetModuleHandleA(nullptr)});
-  EXPECT_TRUE(frees.empty());
+  EXPECT_EQ(references_.Exits(), EndedOnce());
+  EXPECT_TRUE(references_.Frees().empty());
 }
 
 TEST_F(FrameThreadModule, AThreadThatCannotStartLetsTheReferenceGo) {
-  qx::ScopedOverride proc(qx::kernel.GetProcAddress, &WithoutHandleEx);
-  qx::ScopedOverride create(qx::kernel.CreateThread, &NoThread);
+  qx::ScopedOverride proc(qx::kernel.GetProcAddress, &qxtest::WithoutGetModuleHandleEx);
+  qx::ScopedOverride create(qx::kernel.CreateThread, &qxtest::NoThread);
   EXPECT_EQ(AVIThreadPlayFile(window_.hwnd(), file_.c_str()), 0);
-  EXPECT_EQ(loads.size(), 1u);
-  EXPECT_EQ(frees, std::vector<HMODULE>{GetModuleHandleA(nullptr)});
-  EXPECT_TRUE(ThreadExits().empty());
+  EXPECT_EQ(references_.Loads().size(), 1u);
+  EXPECT_EQ(references_.Frees(), std::vector<HMODULE>{GetModuleHandleA(nullptr)});
+  EXPECT_TRUE(references_.Exits().empty());
 }
 
 }  // namespace
