@@ -9,10 +9,7 @@ namespace qx {
 
 HMODULE HoldThisModule() {
   // GetModuleHandleExA arrived after the 95 family and NT 4.0: asked for by name.
-  using GetModuleHandleExFn = BOOL(WINAPI*)(DWORD, LPCSTR, HMODULE*);
-  HMODULE system = kernel.GetModuleHandleA("kernel32.dll");
-  const auto handleEx = reinterpret_cast<GetModuleHandleExFn>(reinterpret_cast<void*>(
-      system != nullptr ? kernel.GetProcAddress(system, "GetModuleHandleExA") : nullptr));
+  const auto handleEx = KernelProc<BOOL(WINAPI*)(DWORD, LPCSTR, HMODULE*)>("GetModuleHandleExA");
   HMODULE held = nullptr;
   if (handleEx != nullptr && handleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
                                       reinterpret_cast<LPCSTR>(&__ImageBase), &held))

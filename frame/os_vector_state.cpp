@@ -9,12 +9,7 @@
 namespace qx {
 
 bool OsSavesXmm() {
-  using FeatureFn = BOOL(WINAPI*)(DWORD);
-  const HMODULE k32 = kernel.GetModuleHandleA("kernel32.dll");
-  if (k32 == nullptr) return false;
-  // Through void (*)(), which converts to any function type without a warning.
-  const FeatureFn present = reinterpret_cast<FeatureFn>(
-      reinterpret_cast<void (*)()>(kernel.GetProcAddress(k32, "IsProcessorFeaturePresent")));
+  const auto present = KernelProc<BOOL(WINAPI*)(DWORD)>("IsProcessorFeaturePresent");
   return present != nullptr && present(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != FALSE;
 }
 

@@ -52,4 +52,14 @@ struct KernelApi {
 
 extern KernelApi kernel;
 
+// A kernel32 function newer than the oldest systems the library loads on,
+// looked up by name through the table (null where kernel32 lacks it).
+template <class Fn>
+Fn KernelProc(const char* name) {
+  const HMODULE k32 = kernel.GetModuleHandleA("kernel32.dll");
+  if (k32 == nullptr) return nullptr;
+  // Through void (*)(), which converts to any function type without a warning.
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(kernel.GetProcAddress(k32, name)));
+}
+
 }  // namespace qx
