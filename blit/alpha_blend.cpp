@@ -36,19 +36,20 @@ void BlendExpanded8(BYTE* dst, const BYTE* first, const BYTE* second, int width,
   qx::BuildPalette(secondView, &secondColors);
   qx::ExpandedRun a, b;
   const qx::BlendRowsFn blend = qx::rowLoops->blendPlainPath;
-  for (int row = 0; row < rows;
-       ++row, dst += dstStride, first += firstStride, second += secondStride) {
-    if (qx::RowsShareMemory(dst, first, width) || qx::RowsShareMemory(dst, second, width)) {
-      BlendPlain8(dst, first, second, width, 1, 0, 0, 0, alpha, firstColors, secondColors);
-      continue;
-    }
-    for (int x = 0; x < width; x += qx::kExpandPixels) {
-      const int n = width - x < qx::kExpandPixels ? width - x : qx::kExpandPixels;
-      qx::Expand(firstColors, first + x, n, &a);
-      qx::Expand(secondColors, second + x, n, &b);
-      blend(dst + 3 * x, a.bytes, b.bytes, n, 1, 0, 0, 0, alpha);
-    }
-  }
+  qx::InRuns(
+      width, rows,
+      [&](int r) {
+        BYTE* d = dst + r * dstStride;
+        const BYTE *p = first + r * firstStride, *q = second + r * secondStride;
+        if (!qx::RowsShareMemory(d, p, width) && !qx::RowsShareMemory(d, q, width)) return false;
+        BlendPlain8(d, p, q, width, 1, 0, 0, 0, alpha, firstColors, secondColors);
+        return true;
+      },
+      [&](int r, int x, int n) {
+        qx::Expand(firstColors, first + r * firstStride + x, n, &a);
+        qx::Expand(secondColors, second + r * secondStride + x, n, &b);
+        blend(dst + r * dstStride + 3 * x, a.bytes, b.bytes, n, 1, 0, 0, 0, alpha);
+      });
 }
 
 }  // namespace

@@ -65,17 +65,19 @@ void KeyRows8Expanded(BYTE* dst, const BYTE* src, int width, int height, int dst
   qx::BuildPalette(view, &colors);
   qx::ExpandedRun run;
   const qx::ColorKeyRowsFn key = qx::rowLoops->colorKeyRows;
-  for (int row = 0; row < height; ++row, dst += dstStride, src += srcStride) {
-    if (qx::RowsShareMemory(dst, src, width)) {
-      KeyRows8(dst, src, width, 1, 0, 0, view.colors, view.colorCount, alpha);
-      continue;
-    }
-    for (int x = 0; x < width; x += qx::kExpandPixels) {
-      const int n = width - x < qx::kExpandPixels ? width - x : qx::kExpandPixels;
-      qx::Expand(colors, src + x, n, &run);
-      key(dst + 3 * x, run.bytes, n, 1, 0, 0, alpha);
-    }
-  }
+  qx::InRuns(
+      width, height,
+      [&](int r) {
+        BYTE* d = dst + r * dstStride;
+        const BYTE* s = src + r * srcStride;
+        if (!qx::RowsShareMemory(d, s, width)) return false;
+        KeyRows8(d, s, width, 1, 0, 0, view.colors, view.colorCount, alpha);
+        return true;
+      },
+      [&](int r, int x, int n) {
+        qx::Expand(colors, src + r * srcStride + x, n, &run);
+        key(dst + r * dstStride + 3 * x, run.bytes, n, 1, 0, 0, alpha);
+      });
 }
 
 }  // namespace

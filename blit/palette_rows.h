@@ -36,6 +36,19 @@ inline void Expand(const Palette& palette, const BYTE* indices, int n, ExpandedR
 
 namespace qx {
 
+// The rows of a call in runs of at most kExpandPixels pixels: run(r, x, n)
+// for n pixels from column x of row r, except for a row that whole(r) draws
+// itself (one whose bytes share memory with the destination's, which keeps
+// the scalar loop's order).
+template <class Whole, class Run>
+void InRuns(int width, int rows, Whole whole, Run run) {
+  for (int r = 0; r < rows; ++r) {
+    if (whole(r)) continue;
+    for (int x = 0; x < width; x += kExpandPixels)
+      run(r, x, width - x < kExpandPixels ? width - x : kExpandPixels);
+  }
+}
+
 // Calls row(r, x, n, maskBytes, maskStep) for runs of the rectangle's rows:
 // n pixels from column x of row r, with the run's tripled mask bytes and step
 // 3. A row whose mask bytes share memory with the destination's row is passed
@@ -44,18 +57,20 @@ template <class Row>
 void TripledMaskRows(const BYTE* dst, int dstStride, const BYTE* mask, int maskStride, int width,
                      int height, Row row) {
   ExpandedRun run;
-  for (int r = 0; r < height; ++r, dst += dstStride, mask += maskStride) {
-    if (RowsShareMemory(dst, mask, width)) {
-      row(r, 0, width, mask, 1);
-      continue;
-    }
-    for (int x = 0; x < width; x += kExpandPixels) {
-      const int n = width - x < kExpandPixels ? width - x : kExpandPixels;
-      for (int i = 0; i < n; ++i)
-        run.bytes[3 * i] = run.bytes[3 * i + 1] = run.bytes[3 * i + 2] = mask[x + i];
-      row(r, x, n, run.bytes, 3);
-    }
-  }
+  InRuns(
+      width, height,
+      [&](int r) {
+        const BYTE* m = mask + r * maskStride;
+        if (!RowsShareMemory(dst + r * dstStride, m, width)) return false;
+        row(r, 0, width, m, 1);
+        return true;
+      },
+      [&](int r, int x, int n) {
+        const BYTE* m = mask + r * maskStride + x;
+        for (int i = 0; i < n; ++i)
+          run.bytes[3 * i] = run.bytes[3 * i + 1] = run.bytes[3 * i + 2] = m[i];
+        row(r, x, n, run.bytes, 3);
+      });
 }
 
 }  // namespace qx
