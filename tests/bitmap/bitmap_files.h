@@ -7,29 +7,13 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <limits.h>
-#include <unistd.h>
-#endif
-
 #include "qx_utility.h"
+#include "tests/support/program_folder.h"
 
 namespace qxtest {
 
 inline std::string BitmapFixture(const std::string& name) {
-#ifdef _WIN32
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, n);
-  return folder.substr(0, folder.find_last_of('\\') + 1) + "bitmap_fixtures\\" + name;
-#else
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
-  std::string folder(path, n > 0 ? static_cast<size_t>(n) : 0);
-  return folder.substr(0, folder.find_last_of('/') + 1) + "bitmap_fixtures/" + name;
-#endif
+  return ProgramFolder() + "bitmap_fixtures" + kFolderSeparator + name;
 }
 
 // The file's own 40 bytes from offset 14 (its header, or the start of it).

@@ -1,7 +1,8 @@
 // The export table of the built DLL, read from its own export directory,
 // against frame/qx_utility.def: every entry on its ordinal, reserved and
 // empty ordinals without code, nothing else exported, and the cdecl convention
-// the host calls with. Every count comes from the file.
+// the host calls with. The counts are fixed here, so that a row dropped
+// from the file fails.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <windows.h>
@@ -44,6 +45,12 @@ struct DefTable {
   int last = 0;
 };
 
+// 153 ordinals from 1: 152 rows (entries and reserved ones) and one ordinal
+// left empty.
+constexpr int kOrdinals = 153;
+constexpr int kEmptyOrdinal = 143;
+constexpr size_t kRows = 152;
+
 DefTable ReadDef() {
   static const char kDef[] =
 #include "qx_export_table.inc"
@@ -79,16 +86,17 @@ DefTable ReadDef() {
 // row or empty, every name once.
 TEST(ExportTable, DefinitionFileListsEveryOrdinalOnce) {
   const DefTable def = ReadDef();
-  ASSERT_FALSE(def.rows.empty());
+  EXPECT_EQ(def.last, kOrdinals);
+  EXPECT_EQ(def.empty, std::set<int>{kEmptyOrdinal});
+  ASSERT_EQ(def.rows.size(), kRows);
   std::map<int, int> perOrdinal;
   std::set<std::string> names;
   for (const Row& r : def.rows) {
     ++perOrdinal[r.ordinal];
     EXPECT_TRUE(names.insert(r.name).second) << "twice: " << r.name;
   }
-  for (int ordinal = 1; ordinal <= def.last; ++ordinal)
-    EXPECT_EQ(perOrdinal[ordinal], def.empty.count(ordinal) ? 0 : 1) << "ordinal " << ordinal;
-  EXPECT_EQ(def.rows.size() + def.empty.size(), static_cast<size_t>(def.last));
+  for (int ordinal = 1; ordinal <= kOrdinals; ++ordinal)
+    EXPECT_EQ(perOrdinal[ordinal], ordinal == kEmptyOrdinal ? 0 : 1) << "ordinal " << ordinal;
 }
 
 const IMAGE_EXPORT_DIRECTORY* ExportDirectory(HMODULE dll) {
@@ -106,14 +114,14 @@ TEST(ExportTable, NamesSitOnTheirOrdinalsAndNothingElseIsExported) {
   EXPECT_STREQ(reinterpret_cast<const char*>(base + dir->Name), "qx_utility.dll");
   const DefTable def = ReadDef();
   EXPECT_EQ(dir->Base, 1u);
-  ASSERT_EQ(dir->NumberOfFunctions, static_cast<DWORD>(def.last));
+  ASSERT_EQ(dir->NumberOfFunctions, static_cast<DWORD>(kOrdinals));
   const DWORD* functions = reinterpret_cast<const DWORD*>(base + dir->AddressOfFunctions);
   const DWORD* names = reinterpret_cast<const DWORD*>(base + dir->AddressOfNames);
   const WORD* nameOrdinals = reinterpret_cast<const WORD*>(base + dir->AddressOfNameOrdinals);
 
   std::map<std::string, Row> table;
   for (const Row& r : def.rows) table[r.name] = r;
-  ASSERT_EQ(table.size(), def.rows.size());
+  ASSERT_EQ(table.size(), kRows);
 
   std::map<int, int> namesPerOrdinal;
   for (DWORD i = 0; i < dir->NumberOfNames; ++i) {
@@ -136,8 +144,7 @@ TEST(ExportTable, NamesSitOnTheirOrdinalsAndNothingElseIsExported) {
       EXPECT_EQ(functions[row.ordinal - 1], 0u) << "reserved ordinal " << row.ordinal;
     }
   }
-  for (int ordinal : def.empty)
-    EXPECT_EQ(functions[ordinal - 1], 0u) << "ordinal " << ordinal << " stays empty";
+  EXPECT_EQ(functions[kEmptyOrdinal - 1], 0u) << "ordinal " << kEmptyOrdinal << " stays empty";
   for (DWORD i = 0; i < dir->NumberOfFunctions; ++i) {
     const int ordinal = static_cast<int>(i + dir->Base);
     if (functions[i] != 0) {

@@ -11,15 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_folder.h"
+
 namespace qxtest {
 
 // A fixture of tests/media/fixtures.cmake: beside the test program, or under
 // tests/ of the build folder for programs that sit at its top.
 inline std::string FixturePath(const char* name) {
-  char exe[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string dir(exe, n);
-  dir.resize(dir.find_last_of("\\/") + 1);
+  const std::string dir = ProgramFolder();
   for (const char* sub : {"media_fixtures\\", "tests\\media_fixtures\\"}) {
     const std::string path = dir + sub + name + ".avi";
     if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;

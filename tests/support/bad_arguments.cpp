@@ -178,10 +178,15 @@ void RunBadArguments(const std::vector<BadCase>& cases,
         next = run.lastBegun + 1;
         continue;
       }
-      if (run.timedOut || run.exitCode != 0)
+      // A child that exits cleanly between cases has not run the rest.
+      const int done = run.lastBegun >= 0 ? run.lastBegun + 1 : next;
+      const int notRun = static_cast<int>(cases.size()) - done;
+      if (run.timedOut || run.exitCode != 0 || notRun != 0)
         ADD_FAILURE() << "the child" << label << " ended with " << run.exitCode
-                      << (run.timedOut ? " (stopped)" : "") << " after case " << run.lastBegun
-                      << "\n"
+                      << (run.timedOut ? " (stopped)" : "") << " after "
+                      << (run.lastBegun < 0 ? std::string("no case")
+                                            : cases[static_cast<size_t>(run.lastBegun)].name)
+                      << ", " << notRun << " cases not run\n"
                       << run.output;
       break;
     }

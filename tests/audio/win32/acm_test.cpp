@@ -194,6 +194,18 @@ TEST_F(AcmStreamTest, FailuresLeaveNothingOpen) {
   EXPECT_EQ(acm_.close.calls, 2);
 }
 
+// An open refused after writing a handle: the library keeps no stream, so
+// nothing is closed later.
+TEST_F(AcmStreamTest, NoStreamIsKeptFromARefusedOpen) {
+  acm_.open.refuse = ACMERR_NOTPOSSIBLE;
+  acm_.leftStream = reinterpret_cast<HACMSTREAM>(0x5EED);
+  EXPECT_EQ(Begin(), 0);
+  EXPECT_EQ(acm_.open.calls, 1);
+  EXPECT_EQ(pcm_.wFormatTag, WAVE_FORMAT_PCM) << "the suggestion came before the open";
+  EXPECT_EQ(acm_EndDecode(), 0u);
+  EXPECT_EQ(acm_.close.calls, 0) << "nothing to close";
+}
+
 TEST(AcmDecodeCalls, FormatsFlagsAndHeaderHandedToAcm) {
   qxtest::ScriptedAcm calls;
   WaveFile ima = {};
@@ -317,6 +329,23 @@ TEST_F(AcmDriverTest, FailedAddsLeaveTheEntryEmptyAndNothingLoaded) {
   EXPECT_EQ(acm_AddDriver(longName.c_str(), kEntry, &entry), 0);
   EXPECT_EQ(entry.module, nullptr);
   EXPECT_EQ(entry.driverId, nullptr);
+}
+
+// An add refused after writing an id: the module is freed again and the
+// entry keeps no id, so removing it removes nothing.
+TEST_F(AcmDriverTest, ARefusedDriverIsFreedAndNothingIsRemoved) {
+  qxtest::ScriptedAcm acm;
+  acm.add.refuse = MMSYSERR_NOMEM;
+  acm.leftDriver = reinterpret_cast<HACMDRIVERID>(0x5EED);
+  AcmDriverEntry entry = {};
+  EXPECT_EQ(acm_AddDriver(Codec().c_str(), kEntry, &entry), 0);
+  EXPECT_EQ(acm.add.calls, 1);
+  EXPECT_NE(acm.addModule, nullptr) << "loaded and offered to ACM";
+  EXPECT_EQ(entry.module, nullptr);
+  EXPECT_EQ(entry.driverId, nullptr);
+  EXPECT_FALSE(Loaded(Codec())) << "the module went again";
+  acm_RemoveDriver(&entry);
+  EXPECT_EQ(acm.remove.calls, 0) << "no id to remove";
 }
 
 TEST_F(AcmDriverTest, ScanAddsEveryDriverFileOfTheFolder) {

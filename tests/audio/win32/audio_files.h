@@ -5,17 +5,10 @@
 
 #include <string>
 
-#include "tests/support/bmp_fixture.h"  // qxtest::TempPath, ReadFile, WriteFile
+#include "tests/support/bmp_fixture.h"      // qxtest::TempPath, ReadFile, WriteFile
+#include "tests/support/program_folder.h"  // qxtest::ProgramFolder
 
 namespace qxtest {
-
-// The folder of the running program, with a trailing backslash.
-inline std::string ProgramFolder() {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, n);
-  return folder.substr(0, folder.find_last_of('\\') + 1);
-}
 
 inline std::string Fixture(const std::string& name) {
   return ProgramFolder() + "audio_fixtures\\" + name;

@@ -1,6 +1,9 @@
 // The ACM entries of the platform table behind one double: every call goes on
 // to the real ACM unless the test scripts a refusal for its entry, and the
-// double counts the calls and keeps what the library handed to each entry.
+// double counts the calls and keeps what the library handed to each entry. A
+// refused open or add can write a handle before refusing, as some drivers do;
+// that handle is no one's, so a close or remove of it is counted and refused,
+// never passed on.
 #pragma once
 #include <windows.h>
 #include <mmreg.h>
@@ -21,15 +24,8 @@ struct AcmEntry {
 class ScriptedAcm {
  public:
   ScriptedAcm()
-      : suggest_(qx::acm.acmFormatSuggest, &Suggest),
-        open_(qx::acm.acmStreamOpen, &Open),
-        size_(qx::acm.acmStreamSize, &Size),
-        prepare_(qx::acm.acmStreamPrepareHeader, &Prepare),
-        convert_(qx::acm.acmStreamConvert, &Convert),
-        unprepare_(qx::acm.acmStreamUnprepareHeader, &Unprepare),
-        close_(qx::acm.acmStreamClose, &Close),
-        add_(qx::acm.acmDriverAddA, &Add),
-        remove_(qx::acm.acmDriverRemove, &Remove) {
+      : table_(qx::acm, qx::AcmApi{&Suggest, &Open, &Size, &Prepare, &Convert, &Unprepare, &Close,
+                                   &Add, &Remove}) {
     current_ = this;
   }
   ~ScriptedAcm() { current_ = nullptr; }
@@ -37,6 +33,10 @@ class ScriptedAcm {
   ScriptedAcm& operator=(const ScriptedAcm&) = delete;
 
   AcmEntry suggest, open, size, prepare, convert, unprepare, close, add, remove;
+
+  // What a refused open or add writes to its handle (null: nothing).
+  HACMSTREAM leftStream = nullptr;
+  HACMDRIVERID leftDriver = nullptr;
 
   // The arguments of each entry's last call (the first value of each field is
   // one no library call passes, so a call that never came shows).
@@ -81,8 +81,10 @@ class ScriptedAcm {
     a.openInstance = instance;
     a.openFlags = flags;
     MMRESULT r;
-    return Refused(a.open, &r) ? r
-                               : ::acmStreamOpen(s, d, src, dst, filter, callback, instance, flags);
+    if (!Refused(a.open, &r))
+      return ::acmStreamOpen(s, d, src, dst, filter, callback, instance, flags);
+    if (a.leftStream != nullptr) *s = a.leftStream;
+    return r;
   }
   static MMRESULT ACMAPI Size(HACMSTREAM s, DWORD input, LPDWORD output, DWORD flags) {
     ScriptedAcm& a = *current_;
@@ -110,7 +112,9 @@ class ScriptedAcm {
   }
   static MMRESULT ACMAPI Close(HACMSTREAM s, DWORD flags) {
     MMRESULT r;
-    return Refused(current_->close, &r) ? r : ::acmStreamClose(s, flags);
+    if (Refused(current_->close, &r)) return r;
+    return s != nullptr && s == current_->leftStream ? MMSYSERR_INVALHANDLE
+                                                     : ::acmStreamClose(s, flags);
   }
   static MMRESULT ACMAPI Add(LPHACMDRIVERID id, HINSTANCE module, LPARAM proc, DWORD priority,
                              DWORD flags) {
@@ -120,23 +124,19 @@ class ScriptedAcm {
     a.addPriority = priority;
     a.addFlags = flags;
     MMRESULT r;
-    return Refused(a.add, &r) ? r : ::acmDriverAddA(id, module, proc, priority, flags);
+    if (!Refused(a.add, &r)) return ::acmDriverAddA(id, module, proc, priority, flags);
+    if (a.leftDriver != nullptr) *id = a.leftDriver;
+    return r;
   }
   static MMRESULT ACMAPI Remove(HACMDRIVERID id, DWORD flags) {
     MMRESULT r;
-    return Refused(current_->remove, &r) ? r : ::acmDriverRemove(id, flags);
+    if (Refused(current_->remove, &r)) return r;
+    return id != nullptr && id == current_->leftDriver ? MMSYSERR_INVALHANDLE
+                                                       : ::acmDriverRemove(id, flags);
   }
 
   static inline ScriptedAcm* current_ = nullptr;
-  qx::ScopedOverride<decltype(qx::acm.acmFormatSuggest)> suggest_;
-  qx::ScopedOverride<decltype(qx::acm.acmStreamOpen)> open_;
-  qx::ScopedOverride<decltype(qx::acm.acmStreamSize)> size_;
-  qx::ScopedOverride<decltype(qx::acm.acmStreamPrepareHeader)> prepare_;
-  qx::ScopedOverride<decltype(qx::acm.acmStreamConvert)> convert_;
-  qx::ScopedOverride<decltype(qx::acm.acmStreamUnprepareHeader)> unprepare_;
-  qx::ScopedOverride<decltype(qx::acm.acmStreamClose)> close_;
-  qx::ScopedOverride<decltype(qx::acm.acmDriverAddA)> add_;
-  qx::ScopedOverride<decltype(qx::acm.acmDriverRemove)> remove_;
+  qx::ScopedOverride<qx::AcmApi> table_;  // in AcmApi's order
 };
 
 }  // namespace qxtest

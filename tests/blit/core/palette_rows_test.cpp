@@ -9,12 +9,14 @@
 
 #include "frame/cpu_dispatch.h"
 #include "tests/blit/core/row_tables.h"
+#include "tests/support/blend_model.h"
 #include "tests/support/surface_fixture.h"
 
 namespace {
 
 using qxtest::FirstDifference;
 using qxtest::EitherGuard;
+using qxtest::Mix;
 using qxtest::TestSurface;
 
 // The colour of index i of s: black at or past the end of its table.
@@ -23,10 +25,6 @@ void Lookup(TestSurface& s, BYTE i, BYTE out[3]) {
   out[0] = c.rgbBlue;
   out[1] = c.rgbGreen;
   out[2] = c.rgbRed;
-}
-
-BYTE Mix(int d, int s, int w) {
-  return static_cast<BYTE>(d + (static_cast<int32_t>(static_cast<uint32_t>(s - d) * static_cast<uint32_t>(w)) >> 8));
 }
 
 class PaletteRowsTables : public qxtest::EveryTable {};
@@ -94,9 +92,10 @@ TEST_P(PaletteRowsTables, SourceSharingTheDestinationsMemory) {
       for (int x = 0; x < w; ++x) {
         const RGBQUAD& c = header->bmiColors[r[x]];
         const BYTE bgr[3] = {c.rgbBlue, c.rgbGreen, c.rgbRed};
+        // The key keeps the destination under black; the blend mixes the
+        // looked-up colour with itself, which gives that colour.
         if (kind == 0 && (bgr[0] | bgr[1] | bgr[2]) == 0) continue;
-        const BYTE other[3] = {bgr[0], bgr[1], bgr[2]};
-        for (int k = 0; k < 3; ++k) r[3 * x + k] = kind == 0 ? bgr[k] : Mix(bgr[k], other[k], 77);
+        for (int k = 0; k < 3; ++k) r[3 * x + k] = bgr[k];
       }
     }
     if (kind == 0)

@@ -87,17 +87,28 @@ TEST(RowTableChoice, NamedTableOrTheBestThatRuns) {
 }
 
 TEST_F(CpuDispatch, AttachTakesTheNamedTableOrTheBest) {
-  const RowTable best = qx::BestRowTable();
-  for (const char* name : {"mmx", "sse2", "avx2", "avx512", "", static_cast<const char*>(nullptr)}) {
-    const char* label = name != nullptr ? name : "(unset)";
-    RowTable expected = best;
-    for (const qx::RowTableInfo& t : qx::RowTables())
-      if (name != nullptr && strcmp(name, t.name) == 0 && qx::CpuRuns(t.id)) expected = t.id;
-    SetCpu(name);
+  // DetectCpu's sse2 and avx2 hold only where the system saves the registers.
+  const qx::CpuFeatures f = qx::DetectCpu();
+  const RowTable best = f.avx2 ? RowTable::kAvx2 : f.sse2 ? RowTable::kSse2 : RowTable::kMmx;
+  EXPECT_EQ(qx::BestRowTable(), best);
+  const struct {
+    const char* name;
+    RowTable table;
+  } cases[] = {
+      {"mmx", RowTable::kMmx},
+      {"sse2", f.sse2 ? RowTable::kSse2 : best},
+      {"avx2", f.avx2 ? RowTable::kAvx2 : best},
+      {"avx512", best},
+      {"", best},
+      {nullptr, best},
+  };
+  for (const auto& c : cases) {
+    const char* label = c.name != nullptr ? c.name : "(unset)";
+    SetCpu(c.name);
     qx::UseRowTable(RowTable::kMmx);
     qx::ChooseRowTable();
-    EXPECT_EQ(qx::CurrentRowTable(), expected) << label;
-    EXPECT_EQ(qx::rowLoops, &qx::LoopsOf(expected)) << label;
+    EXPECT_EQ(qx::CurrentRowTable(), c.table) << label;
+    EXPECT_EQ(qx::rowLoops, &qx::LoopsOf(c.table)) << label;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "frame/fpu_scope.h"
 #include "platform/kernel.h"
 #include "platform/override.h"
+#include "tests/support/fpu_words.h"
 
 namespace {
 
@@ -75,21 +76,21 @@ TEST_F(OsVectorState, VectorTablesOnlyWhereTheSystemReportsXmmState) {
 TEST_F(OsVectorState, FloatingPointScopesTouchMxcsrOnlyWhereTheSystemSavesIt) {
   if (!ProcessorHasSse2()) GTEST_SKIP() << "no SSE2 on this processor";
   qx::ScopedOverride guard(qx::kernel.GetProcAddress, &FakeGetProcAddress);
-  unsigned host = 0;
-  __asm__ volatile("stmxcsr %0" : "=m"(host));
+  const qxtest::FpuWords host = qxtest::ReadFpu();
   for (Answer a : {Answer::kMissing, Answer::kNo, Answer::kYes}) {
     answer = a;
     qx::ForgetScopeAnswer();
     const bool saved = a == Answer::kYes;
     EXPECT_EQ(qx::ScopesUseMxcsr(), saved) << static_cast<int>(a);
-    unsigned unmasked = host & ~0x1F80u, inside = 0, after = 0;
-    __asm__ volatile("ldmxcsr %0" ::"m"(unmasked));
+    const uint32_t unmasked = host.mxcsr & ~0x1F80u;
+    qxtest::LoadFpu(host.control, unmasked);
+    uint32_t inside = 0;
     {
       const qx::FpuScope scope;
-      __asm__ volatile("stmxcsr %0" : "=m"(inside));
+      inside = qxtest::ReadFpu().mxcsr;
     }
-    __asm__ volatile("stmxcsr %0" : "=m"(after));
-    __asm__ volatile("ldmxcsr %0" ::"m"(host));
+    const uint32_t after = qxtest::ReadFpu().mxcsr;
+    qxtest::LoadFpu(host.control, host.mxcsr);
     EXPECT_EQ(inside & 0x1F80u, saved ? 0x1F80u : 0u) << static_cast<int>(a);
     EXPECT_EQ(after, unmasked) << static_cast<int>(a);
   }
