@@ -42,31 +42,6 @@ void SetOffBits(std::vector<uint8_t>& bytes, uint32_t offBits) { memcpy(&bytes[1
 void SetCompression(std::vector<uint8_t>& bytes, uint32_t compression) {
   memcpy(&bytes[30], &compression, 4);
 }
-uint32_t Dword(const std::vector<uint8_t>& bytes, size_t at) {
-  uint32_t v;
-  memcpy(&v, &bytes[at], 4);
-  return v;
-}
-
-// Entries of the record's info after its 40-byte header: the three colour
-// masks of a BI_BITFIELDS header, then the colour table.
-size_t InfoEntries(const BITMAPINFOHEADER& h) {
-  return NumOfPalletColors(&h) + (h.biCompression == 3 ? 3u : 0u);
-}
-
-// Gives a file a header of `size` bytes (at most its own), of which its first
-// `kept` bytes stay (the masks of a 124-byte header, kept 52, become those
-// after a 40-byte one); the offsets follow.
-void CutHeader(std::vector<uint8_t>& bytes, uint32_t size, uint32_t kept = 0) {
-  const uint32_t from = Dword(bytes, 14);
-  if (kept == 0) kept = size;
-  bytes.erase(bytes.begin() + 14 + kept, bytes.begin() + 14 + from);
-  memcpy(&bytes[14], &size, 4);
-  const uint32_t offBits = Dword(bytes, 10) - (from - kept);
-  SetOffBits(bytes, offBits);
-  const uint32_t fileSize = static_cast<uint32_t>(bytes.size());
-  memcpy(&bytes[2], &fileSize, 4);
-}
 
 // The colour table is read from where the file has it, after its header of
 // whatever size; the record keeps the 40-byte header (biSize 40) and the table.
@@ -97,10 +72,10 @@ TEST_F(OutsideFiles, PaletteFilesShowTheColoursOfTheirTable) {
 TEST_F(OutsideFiles, TablesFollowHeadersOfEverySize) {
   ASSERT_EQ(Load("ramp_pal8_v5.bmp", &reference_), 1);
   const EditedFile cases[] = {
-      {"ramp_pal8_v5.bmp", [](std::vector<uint8_t>& b) { CutHeader(b, 52); }},
-      {"ramp_pal8_v5.bmp", [](std::vector<uint8_t>& b) { CutHeader(b, 56); }},
-      {"ramp_pal8_v5.bmp", [](std::vector<uint8_t>& b) { CutHeader(b, 64); }},
-      {"ramp_pal8_v5.bmp", [](std::vector<uint8_t>& b) { CutHeader(b, 108); }},
+      {"ramp_pal8_v5.bmp", [](std::vector<uint8_t>& b) { qxtest::CutHeader(b, 52); }},
+      {"ramp_pal8_v5.bmp", [](std::vector<uint8_t>& b) { qxtest::CutHeader(b, 56); }},
+      {"ramp_pal8_v5.bmp", [](std::vector<uint8_t>& b) { qxtest::CutHeader(b, 64); }},
+      {"ramp_pal8_v5.bmp", [](std::vector<uint8_t>& b) { qxtest::CutHeader(b, 108); }},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(Load(c.file, &surface_, c.edit), 1);
@@ -127,9 +102,9 @@ TEST_F(OutsideFiles, BitfieldRecordsHoldTheirMasks) {
   const Masks cases[] = {
       {"ramp_rgb565.bmp", nullptr, 0xF800, 0x07E0, 0x001F},
       {"ramp_argb32.bmp", nullptr, 0xFF0000, 0xFF00, 0xFF},
-      {"ramp_rgb565.bmp", [](std::vector<uint8_t>& b) { CutHeader(b, 40, 52); }, 0xF800, 0x07E0,
+      {"ramp_rgb565.bmp", [](std::vector<uint8_t>& b) { qxtest::CutHeader(b, 40, 52); }, 0xF800, 0x07E0,
        0x001F},
-      {"ramp_argb32.bmp", [](std::vector<uint8_t>& b) { CutHeader(b, 56); }, 0xFF0000, 0xFF00,
+      {"ramp_argb32.bmp", [](std::vector<uint8_t>& b) { qxtest::CutHeader(b, 56); }, 0xFF0000, 0xFF00,
        0xFF},
   };
   for (const Masks& c : cases) {
@@ -197,7 +172,7 @@ TEST_F(OutsideFiles, SavedRecordsOfLargerHeadersLoadTheSameRows) {
       {"ramp_pal8_v3.bmp", nullptr},
       {"ramp_rgb565.bmp", nullptr},
       {"ramp_argb32.bmp", nullptr},
-      {"ramp_rgb565.bmp", [](std::vector<uint8_t>& b) { CutHeader(b, 40, 52); }},
+      {"ramp_rgb565.bmp", [](std::vector<uint8_t>& b) { qxtest::CutHeader(b, 40, 52); }},
       {"ramp_rgb24.bmp",  // 16 unused bytes before the rows
        [](std::vector<uint8_t>& b) {
          b.insert(b.begin() + 54, 16, 0xEE);
@@ -215,8 +190,8 @@ TEST_F(OutsideFiles, SavedRecordsOfLargerHeadersLoadTheSameRows) {
     remove(path.c_str());
     const BITMAPINFOHEADER& h = reference_.info->bmiHeader;
     EXPECT_EQ(memcmp(&surface_.fileHeader, &reference_.fileHeader, 14), 0);
-    ASSERT_EQ(InfoEntries(surface_.info->bmiHeader), InfoEntries(h));
-    EXPECT_EQ(memcmp(surface_.info, reference_.info, 40 + 4 * InfoEntries(h)), 0);
+    ASSERT_EQ(qxtest::InfoEntries(surface_.info->bmiHeader), qxtest::InfoEntries(h));
+    EXPECT_EQ(memcmp(surface_.info, reference_.info, 40 + 4 * qxtest::InfoEntries(h)), 0);
     EXPECT_EQ(memcmp(surface_.pixels, reference_.pixels,
                      static_cast<size_t>(BytesPerLine(&h)) * h.biHeight),
               0);
