@@ -43,6 +43,19 @@ class OutsideFilesGdi : public testing::Test {
     qxtest::WriteFile(path, bytes);
     return path;
   }
+  // Pixels of the section whose dc or record table shows another colour than
+  // the plain 24-bit record.
+  int WrongColours() const {
+    const BITMAPINFOHEADER& h = plain_.info->bmiHeader;
+    int wrong = 0;
+    for (int y = 0; y < h.biHeight; ++y)
+      for (int x = 0; x < h.biWidth; ++x) {
+        const uint32_t c = qxtest::RecordColour(plain_, x, y);
+        wrong += GetPixel(surface_.dc, x, y) != RGB(c >> 16, (c >> 8) & 255, c & 255);
+        wrong += qxtest::RecordColour(surface_, x, y) != c;  // the record's table too
+      }
+    return wrong;
+  }
   qx::ScopedOverride<decltype(qx::user.MessageBoxA)> box_{qx::user.MessageBoxA, &CountMessageBox};
   HDC screen_ = nullptr;
   DibSurface surface_{}, plain_{};
@@ -53,15 +66,7 @@ TEST_F(OutsideFilesGdi, PaletteSectionsShowTheFilesColours) {
     SCOPED_TRACE(f.file);
     ASSERT_EQ(LoadDIBSection(screen_, BitmapFixture(f.file).c_str(), &surface_), 1);
     ASSERT_EQ(LoadBitmapData(BitmapFixture(f.reference).c_str(), &plain_), 1);
-    const BITMAPINFOHEADER& h = plain_.info->bmiHeader;
-    int wrong = 0;
-    for (int y = 0; y < h.biHeight; ++y)
-      for (int x = 0; x < h.biWidth; ++x) {
-        const uint32_t c = qxtest::RecordColour(plain_, x, y);
-        wrong += GetPixel(surface_.dc, x, y) != RGB(c >> 16, (c >> 8) & 255, c & 255);
-        wrong += qxtest::RecordColour(surface_, x, y) != c;  // the record's table too
-      }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(WrongColours(), 0);
     EXPECT_EQ(surface_.info->bmiHeader.biSize, 40u);
     DeleteBitmapData(&surface_);
     DeleteBitmapData(&plain_);
@@ -92,15 +97,7 @@ TEST_F(OutsideFilesGdi, SectionsOfA56ByteHeaderShowTheirTable) {
     SCOPED_TRACE(l.name);
     ASSERT_EQ(l.load(screen_, path, bytes, &surface_), 1);
     EXPECT_EQ(surface_.info->bmiHeader.biSize, 40u);
-    const BITMAPINFOHEADER& h = plain_.info->bmiHeader;
-    int wrong = 0;
-    for (int y = 0; y < h.biHeight; ++y)
-      for (int x = 0; x < h.biWidth; ++x) {
-        const uint32_t c = qxtest::RecordColour(plain_, x, y);
-        wrong += GetPixel(surface_.dc, x, y) != RGB(c >> 16, (c >> 8) & 255, c & 255);
-        wrong += qxtest::RecordColour(surface_, x, y) != c;
-      }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(WrongColours(), 0);
     DeleteBitmapData(&surface_);
   }
   remove(path.c_str());
