@@ -3,9 +3,9 @@
 // The reader takes the header as the 40-byte BITMAPINFOHEADER, the masks of a
 // BI_BITFIELDS header and the colour table from where the file has them (after
 // a header of 40 to 124 bytes, else after 40), and the pixel rows from
-// bfOffBits (or straight after the table when bfOffBits is 0). A file shorter than its headers promise loads,
-// the bytes it lacks zero; one without its 54 header bytes, or whose sizes do
-// not fit, is refused with an all-zero record.
+// bfOffBits (or straight after the table when bfOffBits is 0). A file shorter
+// than its headers promise loads, the bytes it lacks zero; one without its 54
+// header bytes, or whose sizes do not fit, is refused with an all-zero record.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

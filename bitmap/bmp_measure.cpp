@@ -39,8 +39,7 @@ bool HasPlainRows(const BITMAPINFOHEADER& header) {
 }
 
 uint32_t FileInfoHeaderBytes(const BITMAPINFOHEADER& header) {
-  return header.biSize >= kInfoHeaderSize && header.biSize <= 124 ? header.biSize
-                                                                   : kInfoHeaderSize;
+  return header.biSize >= kInfoHeaderSize && header.biSize <= 124 ? header.biSize : kInfoHeaderSize;
 }
 
 uint32_t RecordInfoEntries(const BITMAPINFOHEADER& header) {
@@ -57,11 +56,13 @@ bool MasksFollowHeader(const BITMAPINFOHEADER& header) {
 }  // namespace
 
 uint32_t MaskStart(const BITMAPINFOHEADER& header) {
-  return kFileHeaderSize + (MasksFollowHeader(header) ? FileInfoHeaderBytes(header) : kInfoHeaderSize);
+  return kFileHeaderSize +
+         (MasksFollowHeader(header) ? FileInfoHeaderBytes(header) : kInfoHeaderSize);
 }
 
 uint32_t TableStart(const BITMAPINFOHEADER& header) {
-  return kFileHeaderSize + FileInfoHeaderBytes(header) + (MasksFollowHeader(header) ? kMaskBytes : 0);
+  return kFileHeaderSize + FileInfoHeaderBytes(header) +
+         (MasksFollowHeader(header) ? kMaskBytes : 0);
 }
 
 uint64_t PixelStart(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& header, uint32_t colors) {

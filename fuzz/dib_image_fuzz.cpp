@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The table follows a header of 40 to 124 bytes and the masks of a
   // BI_BITFIELDS header too short to hold them.
   const uint32_t headerBytes = h.biSize >= 40 && h.biSize <= 124 ? h.biSize : 40;
-  const uint32_t tableStart = 14 + headerBytes + (headerBytes < 52 && h.biCompression == 3 ? 12 : 0);
+  const uint32_t tableStart =
+      14 + headerBytes + (headerBytes < 52 && h.biCompression == 3 ? 12 : 0);
   const uint64_t start = layout.fileHeader.bfOffBits != 0
                              ? layout.fileHeader.bfOffBits
                              : tableStart + 4 * uint64_t{layout.colors};
