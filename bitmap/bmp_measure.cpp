@@ -39,15 +39,35 @@ bool HasPlainRows(const BITMAPINFOHEADER& header) {
 }
 
 uint32_t FileInfoHeaderBytes(const BITMAPINFOHEADER& header) {
-  return header.biSize == 108 || header.biSize == 124 ? header.biSize : kInfoHeaderSize;
+  return header.biSize >= kInfoHeaderSize && header.biSize <= 124 ? header.biSize : kInfoHeaderSize;
+}
+
+uint32_t RecordInfoEntries(const BITMAPINFOHEADER& header) {
+  return NumOfPalletColors(&header) + (header.biCompression == kBitFields ? 3u : 0u);
+}
+
+namespace {
+constexpr uint32_t kMaskBytes = 12;
+// True when the masks lie after the header, not in its bytes 40..51.
+bool MasksFollowHeader(const BITMAPINFOHEADER& header) {
+  return header.biCompression == kBitFields &&
+         FileInfoHeaderBytes(header) < kInfoHeaderSize + kMaskBytes;
+}
+}  // namespace
+
+uint32_t MaskStart(const BITMAPINFOHEADER& header) {
+  return kFileHeaderSize +
+         (MasksFollowHeader(header) ? FileInfoHeaderBytes(header) : kInfoHeaderSize);
+}
+
+uint32_t TableStart(const BITMAPINFOHEADER& header) {
+  return kFileHeaderSize + FileInfoHeaderBytes(header) +
+         (MasksFollowHeader(header) ? kMaskBytes : 0);
 }
 
 uint64_t PixelStart(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& header, uint32_t colors) {
   if (file.bfOffBits != 0) return file.bfOffBits;
-  const uint32_t headerBytes = FileInfoHeaderBytes(header);
-  const uint32_t masks =
-      headerBytes == kInfoHeaderSize && header.biCompression == kBitFields ? 12 : 0;
-  return uint64_t{kFileHeaderSize} + headerBytes + masks + 4 * uint64_t{colors};
+  return uint64_t{TableStart(header)} + 4 * uint64_t{colors};
 }
 
 void CopyRecordHeader(const BITMAPINFOHEADER& file, BITMAPINFOHEADER* record) {

@@ -29,6 +29,17 @@ void ReadPadded(const ByteSource& source, uint64_t offset, void* to, size_t byte
 
 ByteSource MemorySource::Source() { return ByteSource{&ReadMemory, this}; }
 
+BITMAPINFO* ReadRecordInfo(const ByteSource& source, const BITMAPINFOHEADER& header) {
+  const size_t colors = NumOfPalletColors(&header);
+  const size_t masks = RecordInfoEntries(header) - colors;
+  BITMAPINFO* info = static_cast<BITMAPINFO*>(malloc(kInfoHeaderSize + 4 * (masks + colors)));
+  if (info == nullptr) return nullptr;
+  CopyRecordHeader(header, &info->bmiHeader);
+  ReadPadded(source, MaskStart(header), info->bmiColors, 4 * masks);
+  ReadPadded(source, TableStart(header), info->bmiColors + masks, 4 * colors);
+  return info;
+}
+
 int LoadBitmapFrom(const ByteSource& source, DibSurface* surface) {
   memset(surface, 0, sizeof *surface);
   BITMAPINFOHEADER header;
@@ -40,10 +51,8 @@ int LoadBitmapFrom(const ByteSource& source, DibSurface* surface) {
     memset(surface, 0, sizeof *surface);
     return 0;
   }
-  const uint32_t colors = NumOfPalletColors(&header);
-  const uint32_t tableStart = kFileHeaderSize + FileInfoHeaderBytes(header);
-  const uint64_t pixelStart = PixelStart(surface->fileHeader, header, colors);
-  BITMAPINFO* info = static_cast<BITMAPINFO*>(malloc(kInfoHeaderSize + 4 * colors));
+  const uint64_t pixelStart = PixelStart(surface->fileHeader, header, NumOfPalletColors(&header));
+  BITMAPINFO* info = ReadRecordInfo(source, header);
   BYTE* pixels = static_cast<BYTE*>(malloc(size));
   if (info == nullptr || pixels == nullptr) {
     free(info);
@@ -51,8 +60,6 @@ int LoadBitmapFrom(const ByteSource& source, DibSurface* surface) {
     memset(surface, 0, sizeof *surface);
     return 0;
   }
-  CopyRecordHeader(header, &info->bmiHeader);
-  ReadPadded(source, tableStart, info->bmiColors, 4 * colors);
   ReadPadded(source, pixelStart, pixels, size);
   surface->info = info;
   surface->pixels = pixels;
@@ -67,13 +74,7 @@ BITMAPINFO* ReadBitmapInfoFrom(const ByteSource& source) {
     return nullptr;
   ReadPadded(source, kFileHeaderSize, &header, kInfoHeaderSize);
   if (header.biSize == kCoreHeaderSize) return nullptr;  // no such header to give
-  const uint32_t colors = NumOfPalletColors(&header);
-  BITMAPINFO* block = static_cast<BITMAPINFO*>(malloc(kInfoHeaderSize + 4 * size_t{colors}));
-  if (block == nullptr) return nullptr;
-  CopyRecordHeader(header, &block->bmiHeader);
-  ReadPadded(source, kFileHeaderSize + FileInfoHeaderBytes(header), block->bmiColors,
-             4 * size_t{colors});
-  return block;
+  return ReadRecordInfo(source, header);
 }
 
 bool CheckDibImage(const BYTE* image, size_t length, DibImageLayout* layout) {
@@ -87,7 +88,7 @@ bool CheckDibImage(const BYTE* image, size_t length, DibImageLayout* layout) {
   uint32_t size = 0;
   layout->rowsFit = PixelBytesOf(layout->header, &size);
   layout->colors = NumOfPalletColors(&layout->header);
-  layout->tableStart = kFileHeaderSize + FileInfoHeaderBytes(layout->header);
+  layout->tableStart = TableStart(layout->header);
   layout->pixelStart = PixelStart(layout->fileHeader, layout->header, layout->colors);
   layout->pixelBytes = size;
   if (length != 0 &&

@@ -25,14 +25,19 @@ struct MemorySource {
   ByteSource Source();
 };
 
+// The record's info block for a file's header: its 40-byte header
+// (CopyRecordHeader), then RecordInfoEntries entries: the three masks of a
+// BI_BITFIELDS header and the colour table, each read from where the file has
+// it, the bytes the source lacks zero. Null when memory runs out.
+BITMAPINFO* ReadRecordInfo(const ByteSource& source, const BITMAPINFOHEADER& header);
+
 // LoadBitmapData on a source: the 54 header bytes must be there, and rows the
 // loaders hand out (HasPlainRows); a colour table or pixel rows that the
 // source holds only in part are loaded with the missing bytes zero. Returns 1
 // with the record filled, or 0 with it zeroed.
 int LoadBitmapFrom(const ByteSource& source, DibSurface* surface);
 
-// LoadBitmapInfo on a source: the header block (the record's 40-byte header
-// and the colour table from where the file has it), the missing bytes zero;
+// LoadBitmapInfo on a source: the record's info block (ReadRecordInfo);
 // null for a source without a complete marked file header, for an OS/2
 // header, or when memory runs out.
 BITMAPINFO* ReadBitmapInfoFrom(const ByteSource& source);
@@ -43,7 +48,7 @@ struct DibImageLayout {
   BITMAPFILEHEADER fileHeader;
   BITMAPINFOHEADER header;
   uint32_t colors;      // colour-table entries
-  uint32_t tableStart;  // image offset of the colour table: 14 + the file's header size
+  uint32_t tableStart;  // image offset of the colour table (TableStart)
   uint64_t pixelStart;  // where the pixel rows start (PixelStart)
   uint32_t pixelBytes;  // stride x height (0 without rows, or when they do not fit)
   bool rowsFit;         // stride and size fit 32 bits: the rows can be copied

@@ -2,6 +2,7 @@
 // work surfaces of a given size and depth, each with its own memory DC.
 #include <fcntl.h>
 #include <io.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -63,15 +64,15 @@ int LoadFromImage(HDC model, const BYTE* image, size_t length, DibSurface* surfa
     return 0;
   }
   surface->fileHeader = layout.fileHeader;
-  const uint32_t colors = layout.colors;
   const uint32_t size = layout.pixelBytes;
-  surface->info = static_cast<BITMAPINFO*>(malloc(kInfoHeaderSize + 4 * colors));
+  // The checks placed the masks and table inside a known length; an image of
+  // unknown length is the caller's word.
+  MemorySource memory = {image, length != 0 ? length : SIZE_MAX};
+  surface->info = ReadRecordInfo(memory.Source(), layout.header);
   if (surface->info == nullptr) {
     memset(surface, 0, sizeof *surface);
     return 0;
   }
-  CopyRecordHeader(layout.header, &surface->info->bmiHeader);
-  memcpy(surface->info->bmiColors, image + layout.tableStart, 4 * colors);
 
   // The colour table holds RGB entries, whatever the depth.
   void* bits = nullptr;

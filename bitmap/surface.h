@@ -28,18 +28,31 @@ bool PixelBytesOf(const BITMAPINFOHEADER& header, uint32_t* bytes);
 // masks over plain rows), not compressed (RLE and the rest).
 bool HasPlainRows(const BITMAPINFOHEADER& header);
 
-// Bytes of the file's info header: biSize for the 108- and 124-byte headers,
-// whose colour table follows them; 40 for every other header.
+// Bytes of the file's info header: biSize for headers of 40 to 124 bytes,
+// whose masks and colour table follow them; 40 for any other size.
 uint32_t FileInfoHeaderBytes(const BITMAPINFOHEADER& header);
 
-// Where the pixel rows start: bfOffBits, or with 0 straight after the info
-// header, the three masks of a 40-byte BI_BITFIELDS header and the colour
-// table of `colors` entries.
+// Entries the record's info holds after its 40-byte header: the three colour
+// masks of a BI_BITFIELDS header, then the colour table.
+uint32_t RecordInfoEntries(const BITMAPINFOHEADER& header);
+
+// File offsets of a header's three BI_BITFIELDS masks (bytes 40..51 of a
+// header that holds them, else the 12 bytes after it) and of its colour table
+// (after the header and any masks that follow it).
+uint32_t MaskStart(const BITMAPINFOHEADER& header);
+uint32_t TableStart(const BITMAPINFOHEADER& header);
+
+// The largest offset at which a loader finds rows right after the table:
+// file header, 124-byte header, masks and 256 colours.
+constexpr uint32_t kLargestTableEnd = kFileHeaderSize + 124 + 12 + 4 * 256;
+
+// Where the pixel rows start: bfOffBits, or with 0 straight after the colour
+// table of `colors` entries (TableStart).
 uint64_t PixelStart(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& header, uint32_t colors);
 
-// The record's header from the file's: its first 40 bytes; a 108- or 124-byte
-// header's biSize becomes 40, so the record's block (the header, then the
-// colour table) stays a plain BITMAPINFO.
+// The record's header from the file's: its first 40 bytes; a larger header's
+// biSize becomes 40, so the record's block (the header, the masks, the colour
+// table) stays a plain BITMAPINFO.
 void CopyRecordHeader(const BITMAPINFOHEADER& file, BITMAPINFOHEADER* record);
 
 #ifdef _WIN32

@@ -1,8 +1,8 @@
 // Any bytes as a BMP file, read from memory: the reader either refuses with
 // an all-zero record or loads a record of plain rows whose header, colour
-// table and rows are what the bytes hold where the headers place them (zero
-// past their end) and fit what it allocated; the record saves and releases
-// cleanly.
+// masks, table and rows are what the bytes hold where the headers place them
+// (zero past their end) and fit what it allocated; the record saves and
+// releases cleanly.
 #include <stdlib.h>
 #include <string.h>
 
@@ -31,22 +31,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (qx::LoadBitmapFrom(memory.Source(), &s) == 1) {
     if (size < 54 || s.bitmap != nullptr || s.dc != nullptr) abort();
     const BITMAPINFOHEADER& h = s.info->bmiHeader;
-    // The file's header, a 108- or 124-byte one cut to 40 bytes; plain rows only.
+    // The file's header, one of 41 to 124 bytes cut to 40; plain rows only.
     BITMAPINFOHEADER file;
     memcpy(&file, data + 14, 40);
-    const size_t headerBytes = file.biSize == 108 || file.biSize == 124 ? file.biSize : 40;
+    const size_t headerBytes = file.biSize >= 40 && file.biSize <= 124 ? file.biSize : 40;
     if (headerBytes != 40) file.biSize = 40;
     if (memcmp(&h, &file, 40) != 0 || memcmp(&s.fileHeader, data, 14) != 0) abort();
     if (h.biSize == 12 || (h.biCompression != 0 && h.biCompression != 3)) abort();
+    // After the record's header: the three masks of BI_BITFIELDS (bytes 40..51
+    // of a header that holds them, else the 12 bytes after it), then the table.
     const size_t colors = NumOfPalletColors(&h);
-    const BYTE* table = reinterpret_cast<const BYTE*>(s.info->bmiColors);
-    const size_t tableStart = 14 + headerBytes;
+    const bool bitfields = h.biCompression == 3;
+    const size_t masksAfter = bitfields && headerBytes < 52 ? 12 : 0;
+    const size_t maskStart = masksAfter != 0 ? 14 + headerBytes : 54;
+    const size_t tableStart = 14 + headerBytes + masksAfter;
+    const BYTE* entries = reinterpret_cast<const BYTE*>(s.info->bmiColors);
+    const size_t maskBytes = bitfields ? 12 : 0;
+    for (size_t i = 0; i < maskBytes; ++i)
+      if (entries[i] != (maskStart + i < size ? data[maskStart + i] : 0)) abort();
     for (size_t i = 0; i < 4 * colors; ++i)
-      if (table[i] != (tableStart + i < size ? data[tableStart + i] : 0)) abort();
+      if (entries[maskBytes + i] != (tableStart + i < size ? data[tableStart + i] : 0)) abort();
     const size_t bytes = static_cast<size_t>(BytesPerLine(&h)) * static_cast<size_t>(h.biHeight);
-    const size_t masks = headerBytes == 40 && h.biCompression == 3 ? 12 : 0;
     const size_t start =
-        s.fileHeader.bfOffBits != 0 ? s.fileHeader.bfOffBits : tableStart + masks + 4 * colors;
+        s.fileHeader.bfOffBits != 0 ? s.fileHeader.bfOffBits : tableStart + 4 * colors;
     for (size_t i = 0; i < bytes; ++i)
       if (s.pixels[i] != (start + i < size ? data[start + i] : 0)) abort();
     SaveBitmapData(kNowhere, &s);

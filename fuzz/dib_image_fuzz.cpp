@@ -16,13 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     abort();
   const BITMAPINFOHEADER& h = layout.header;
   if (h.biSize == 12 || (h.biCompression != 0 && h.biCompression != 3)) abort();
-  const uint32_t headerBytes = h.biSize == 108 || h.biSize == 124 ? h.biSize : 40;
+  // The table follows a header of 40 to 124 bytes and the masks of a
+  // BI_BITFIELDS header too short to hold them.
+  const uint32_t headerBytes = h.biSize >= 40 && h.biSize <= 124 ? h.biSize : 40;
+  const uint32_t tableStart =
+      14 + headerBytes + (headerBytes < 52 && h.biCompression == 3 ? 12 : 0);
   const uint64_t start = layout.fileHeader.bfOffBits != 0
                              ? layout.fileHeader.bfOffBits
-                             : 14 + headerBytes +
-                                   (headerBytes == 40 && h.biCompression == 3 ? 12 : 0) +
-                                   4 * uint64_t{layout.colors};
-  if (layout.colors != NumOfPalletColors(&h) || layout.tableStart != 14 + headerBytes ||
+                             : tableStart + 4 * uint64_t{layout.colors};
+  if (layout.colors != NumOfPalletColors(&h) || layout.tableStart != tableStart ||
       layout.pixelStart != start)
     abort();
   const uint64_t rows = uint64_t(BytesPerLine(&h)) * static_cast<uint64_t>(h.biHeight);
@@ -30,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What the loaders copy: the sanitizer checks every byte is inside.
   volatile BYTE sum = 0;
   for (uint32_t i = 0; i < 40; ++i) sum = static_cast<BYTE>(sum + data[14 + i]);
+  // The rest of the header and the masks of BI_BITFIELDS, which GDI and the
+  // record take.
+  for (uint32_t i = 54; i < tableStart; ++i) sum = static_cast<BYTE>(sum + data[i]);
   for (uint32_t i = 0; i < 4 * layout.colors; ++i)
     sum = static_cast<BYTE>(sum + data[layout.tableStart + i]);
   if (layout.pixelBytes != 0)

@@ -117,7 +117,7 @@ BOOL QX_API WritePrivateProfileNumber(const char* section, const char* key, int 
  * 32 bytes on the 32-bit target (fields at the offsets the header pins). */
 typedef struct DibSurface {
   BITMAPFILEHEADER fileHeader; /**< "BM" (19778) in every loaded record */
-  BITMAPINFO* info;            /**< library heap: 40-byte header + colour table */
+  BITMAPINFO* info;            /**< heap: 40-byte header, BI_BITFIELDS masks, colour table */
   BYTE* pixels;                /**< bottom-up rows, BytesPerLine each */
   HBITMAP bitmap;              /**< DIB section owning pixels, or null */
   HDC dc;                      /**< memory DC with bitmap selected, or null */
@@ -135,9 +135,11 @@ WORD QX_API NumOfPalletColors(const BITMAPINFOHEADER* header);
  * @return bytes of one row */
 int QX_API BytesPerLine(const BITMAPINFOHEADER* header);
 /** Reads a bottom-up BMP file into heap memory (bitmap and dc stay null): 1
- * loaded. The record's info is the 40-byte header (a 108- or 124-byte header
- * cut to 40, biSize 40) and the colour table, read from where the file has it;
- * the rows come from bfOffBits, or with 0 straight after the table. A file
+ * loaded. The record's info is the 40-byte header (a header of 41 to 124
+ * bytes cut to 40, biSize 40), the three colour masks of a BI_BITFIELDS header
+ * (its bytes 40..51, or the 12 bytes after a 40-byte header) and the colour
+ * table, read from where the file has them; the rows come from bfOffBits, or
+ * with 0 straight after the table. A file
  * shorter than its headers promise loads, the colour-table and pixel bytes it
  * lacks zero. 0 when the file does not open (the record is left as it was), or
  * for a file without its 54 header bytes, without the "BM" mark and zero
@@ -149,9 +151,11 @@ int QX_API BytesPerLine(const BITMAPINFOHEADER* header);
  * @return 1 loaded, 0 refused */
 int QX_API LoadBitmapData(const char* path, DibSurface* surface);
 /** Writes a loaded record as a BMP file: its file header as it stands, the
- * 40-byte header, the colour table and the pixel rows; the rows start at
- * bfOffBits (zeros before them) when that lies past the table and the rows
- * end within bfSize, else right after the table. 1 written; 0, and no
+ * 40-byte header, the BI_BITFIELDS masks, the colour table and the pixel rows;
+ * the rows start at bfOffBits (zeros before them) when that lies past the
+ * table, no further than a loaded file's rows can start (14 + 124 + 12 +
+ * 4 x 256 bytes), and the rows end within bfSize; else right after the table.
+ * 1 written; 0, and no
  * file made, for a record without the "BM" mark (an all-zero one) or a file
  * that does not open.
  * @param path path of the file to write
@@ -201,7 +205,7 @@ int QX_API LoadDIBSection(HDC dc, const char* path, DibSurface* surface);
 int QX_API BufferDIBSection(HDC dc, int width, int height, int bitCount, const RGBQUAD* colors,
                             DibSurface* surface);
 /** Reads the header and colour table of a BMP file into a new heap block (the
- * 40-byte header and the table, as LoadBitmapData's info) and stores its
+ * 40-byte header, masks and table, as LoadBitmapData's info) and stores its
  * address in *info: 1 read, also for a file that ends inside its header or
  * table (the bytes it lacks are zero); 0 for a file that does not open, lacks
  * its whole 14-byte file header or the "BM" mark, or has an OS/2 header, and

@@ -23,6 +23,29 @@ inline BITMAPINFOHEADER FileHeaderOf(const std::vector<uint8_t>& file) {
   return h;
 }
 
+// Entries of the record's info after its 40-byte header: the three colour
+// masks of a BI_BITFIELDS header, then the colour table.
+inline size_t InfoEntries(const BITMAPINFOHEADER& h) {
+  return NumOfPalletColors(&h) + (h.biCompression == 3 ? 3u : 0u);
+}
+
+// Gives a file a header of `size` bytes (at most its own), of which its first
+// `kept` bytes stay (the masks of a 124-byte header, kept 52, become those
+// after a 40-byte one); the offsets follow.
+inline void CutHeader(std::vector<uint8_t>& bytes, uint32_t size, uint32_t kept = 0) {
+  uint32_t from;
+  memcpy(&from, &bytes[14], 4);
+  if (kept == 0) kept = size;
+  bytes.erase(bytes.begin() + 14 + kept, bytes.begin() + 14 + from);
+  memcpy(&bytes[14], &size, 4);
+  uint32_t offBits;
+  memcpy(&offBits, &bytes[10], 4);
+  offBits -= from - kept;
+  memcpy(&bytes[10], &offBits, 4);
+  const uint32_t fileSize = static_cast<uint32_t>(bytes.size());
+  memcpy(&bytes[2], &fileSize, 4);
+}
+
 // The colour of pixel (x, y), counted from the top-left corner, of a loaded
 // bottom-up record of 4, 8 or 24 bits, as 0xRRGGBB: a table entry for the
 // palette depths.

@@ -67,6 +67,60 @@ TEST_F(OutsideFiles, PaletteFilesShowTheColoursOfTheirTable) {
   }
 }
 
+// The colour table follows the file's header whatever its size between 40 and
+// 124 bytes (52 and 56: with masks, 64: the larger OS/2 one).
+TEST_F(OutsideFiles, TablesFollowHeadersOfEverySize) {
+  ASSERT_EQ(Load("ramp_pal8_v5.bmp", &reference_), 1);
+  const EditedFile cases[] = {
+      {"ramp_pal8_v5.bmp", [](std::vector<uint8_t>& b) { qxtest::CutHeader(b, 52); }},
+      {"ramp_pal8_v5.bmp", [](std::vector<uint8_t>& b) { qxtest::CutHeader(b, 56); }},
+      {"ramp_pal8_v5.bmp", [](std::vector<uint8_t>& b) { qxtest::CutHeader(b, 64); }},
+      {"ramp_pal8_v5.bmp", [](std::vector<uint8_t>& b) { qxtest::CutHeader(b, 108); }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Load(c.file, &surface_, c.edit), 1);
+    SCOPED_TRACE(&c - cases);
+    EXPECT_EQ(surface_.info->bmiHeader.biSize, 40u);
+    ASSERT_EQ(NumOfPalletColors(&surface_.info->bmiHeader), NumOfPalletColors(&reference_.info->bmiHeader));
+    EXPECT_EQ(memcmp(surface_.info->bmiColors, reference_.info->bmiColors,
+                     4 * size_t{NumOfPalletColors(&reference_.info->bmiHeader)}),
+              0);
+    EXPECT_EQ(memcmp(surface_.pixels, reference_.pixels, 32 * 12), 0);
+    DeleteBitmapData(&surface_);
+  }
+}
+
+// BI_BITFIELDS files keep their three masks in the record, after its 40-byte
+// header and before any table: from a 124-byte header's bytes 40..51, or from
+// the 12 bytes after a 40-byte header.
+TEST_F(OutsideFiles, BitfieldRecordsHoldTheirMasks) {
+  struct Masks {
+    const char* file;
+    void (*edit)(std::vector<uint8_t>&);
+    uint32_t red, green, blue;
+  };
+  const Masks cases[] = {
+      {"ramp_rgb565.bmp", nullptr, 0xF800, 0x07E0, 0x001F},
+      {"ramp_argb32.bmp", nullptr, 0xFF0000, 0xFF00, 0xFF},
+      {"ramp_rgb565.bmp", [](std::vector<uint8_t>& b) { qxtest::CutHeader(b, 40, 52); }, 0xF800, 0x07E0,
+       0x001F},
+      {"ramp_argb32.bmp", [](std::vector<uint8_t>& b) { qxtest::CutHeader(b, 56); }, 0xFF0000, 0xFF00,
+       0xFF},
+  };
+  for (const Masks& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ(Load(c.file, &surface_, c.edit), 1);
+    const BITMAPINFOHEADER& h = surface_.info->bmiHeader;
+    EXPECT_EQ(h.biSize, 40u);
+    ASSERT_EQ(h.biCompression, 3u);
+    const DWORD* masks = reinterpret_cast<const DWORD*>(surface_.info->bmiColors);
+    EXPECT_EQ(masks[0], c.red);
+    EXPECT_EQ(masks[1], c.green);
+    EXPECT_EQ(masks[2], c.blue);
+    DeleteBitmapData(&surface_);
+  }
+}
+
 // A 124-byte header without a table, and BI_BITFIELDS files with the usual
 // masks, load their rows from bfOffBits as before.
 TEST_F(OutsideFiles, LargerHeadersAndBitfieldRowsLoad) {
@@ -116,6 +170,9 @@ TEST_F(OutsideFiles, SavedRecordsOfLargerHeadersLoadTheSameRows) {
       {"four_pal4_v5.bmp", nullptr},
       {"ramp_rgb24_v5.bmp", nullptr},
       {"ramp_pal8_v3.bmp", nullptr},
+      {"ramp_rgb565.bmp", nullptr},
+      {"ramp_argb32.bmp", nullptr},
+      {"ramp_rgb565.bmp", [](std::vector<uint8_t>& b) { qxtest::CutHeader(b, 40, 52); }},
       {"ramp_rgb24.bmp",  // 16 unused bytes before the rows
        [](std::vector<uint8_t>& b) {
          b.insert(b.begin() + 54, 16, 0xEE);
@@ -133,22 +190,47 @@ TEST_F(OutsideFiles, SavedRecordsOfLargerHeadersLoadTheSameRows) {
     remove(path.c_str());
     const BITMAPINFOHEADER& h = reference_.info->bmiHeader;
     EXPECT_EQ(memcmp(&surface_.fileHeader, &reference_.fileHeader, 14), 0);
-    EXPECT_EQ(memcmp(surface_.info, reference_.info, 40 + 4 * size_t{NumOfPalletColors(&h)}), 0);
+    ASSERT_EQ(qxtest::InfoEntries(surface_.info->bmiHeader), qxtest::InfoEntries(h));
+    EXPECT_EQ(memcmp(surface_.info, reference_.info, 40 + 4 * qxtest::InfoEntries(h)), 0);
     EXPECT_EQ(memcmp(surface_.pixels, reference_.pixels,
                      static_cast<size_t>(BytesPerLine(&h)) * h.biHeight),
               0);
     DeleteBitmapData(&surface_);
     DeleteBitmapData(&reference_);
   }
-  // An offset past the file's own bfSize is no place to write rows at: the
-  // rows follow the table, and the file stays its rows' size.
-  ASSERT_EQ(Load("ramp_rgb24.bmp", &reference_,
-                 [](std::vector<uint8_t>& b) { SetOffBits(b, 0x7FFFFFF0); }),
-            1);
-  ASSERT_EQ(SaveBitmapData(path.c_str(), &reference_), 1);
-  const BITMAPINFOHEADER& h = reference_.info->bmiHeader;
-  EXPECT_EQ(qxtest::ReadFile(path).size(), 54u + static_cast<size_t>(BytesPerLine(&h)) * h.biHeight);
-  remove(path.c_str());
+}
+
+// An offset past the file's own bfSize, or past the largest a header, masks
+// and table can end at (14 + 124 + 12 + 4 x 256), is no place to write rows
+// at: the rows follow the table, and the file stays its rows' size.
+TEST_F(OutsideFiles, SavedRowsFollowOnlyOffsetsALoaderCanGive) {
+  const std::string path = qxtest::TempPath("saved.bmp");
+  struct Offset {
+    uint32_t offBits, fileSize;
+    size_t gap;  // zero bytes the saved file holds before its rows
+  };
+  const Offset offsets[] = {
+      {0x7FFFFFF0, 1000, 0},       {0x7FFFFFF0, 0xFFFFFFFF, 0}, {1u << 20, 0xFFFFFFFF, 0},
+      {1175, 0xFFFFFFFF, 0},       {1174, 0xFFFFFFFF, 1120},
+  };
+  for (const Offset& o : offsets) {
+    SCOPED_TRACE(o.offBits);
+    static Offset edit;
+    edit = o;
+    ASSERT_EQ(Load("ramp_rgb24.bmp", &reference_,
+                   [](std::vector<uint8_t>& b) {
+                     b.resize(100);
+                     SetOffBits(b, edit.offBits);
+                     memcpy(&b[2], &edit.fileSize, 4);
+                   }),
+              1);
+    ASSERT_EQ(SaveBitmapData(path.c_str(), &reference_), 1);
+    const BITMAPINFOHEADER& h = reference_.info->bmiHeader;
+    EXPECT_EQ(qxtest::ReadFile(path).size(),
+              54u + o.gap + static_cast<size_t>(BytesPerLine(&h)) * h.biHeight);
+    remove(path.c_str());
+    DeleteBitmapData(&reference_);
+  }
 }
 
 // bfOffBits 0: the rows follow the header, the masks of a 40-byte BI_BITFIELDS

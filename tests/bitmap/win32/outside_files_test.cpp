@@ -43,6 +43,19 @@ class OutsideFilesGdi : public testing::Test {
     qxtest::WriteFile(path, bytes);
     return path;
   }
+  // Pixels of the section whose dc or record table shows another colour than
+  // the plain 24-bit record.
+  int WrongColours() const {
+    const BITMAPINFOHEADER& h = plain_.info->bmiHeader;
+    int wrong = 0;
+    for (int y = 0; y < h.biHeight; ++y)
+      for (int x = 0; x < h.biWidth; ++x) {
+        const uint32_t c = qxtest::RecordColour(plain_, x, y);
+        wrong += GetPixel(surface_.dc, x, y) != RGB(c >> 16, (c >> 8) & 255, c & 255);
+        wrong += qxtest::RecordColour(surface_, x, y) != c;  // the record's table too
+      }
+    return wrong;
+  }
   qx::ScopedOverride<decltype(qx::user.MessageBoxA)> box_{qx::user.MessageBoxA, &CountMessageBox};
   HDC screen_ = nullptr;
   DibSurface surface_{}, plain_{};
@@ -53,19 +66,79 @@ TEST_F(OutsideFilesGdi, PaletteSectionsShowTheFilesColours) {
     SCOPED_TRACE(f.file);
     ASSERT_EQ(LoadDIBSection(screen_, BitmapFixture(f.file).c_str(), &surface_), 1);
     ASSERT_EQ(LoadBitmapData(BitmapFixture(f.reference).c_str(), &plain_), 1);
-    const BITMAPINFOHEADER& h = plain_.info->bmiHeader;
-    int wrong = 0;
-    for (int y = 0; y < h.biHeight; ++y)
-      for (int x = 0; x < h.biWidth; ++x) {
-        const uint32_t c = qxtest::RecordColour(plain_, x, y);
-        wrong += GetPixel(surface_.dc, x, y) != RGB(c >> 16, (c >> 8) & 255, c & 255);
-        wrong += qxtest::RecordColour(surface_, x, y) != c;  // the record's table too
-      }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(WrongColours(), 0);
     EXPECT_EQ(surface_.info->bmiHeader.biSize, 40u);
     DeleteBitmapData(&surface_);
     DeleteBitmapData(&plain_);
   }
+}
+
+// A 56-byte header (with masks, over BI_RGB rows) has its table after it, for
+// the section GDI makes and the record's table alike.
+TEST_F(OutsideFilesGdi, SectionsOfA56ByteHeaderShowTheirTable) {
+  std::vector<uint8_t> bytes = qxtest::ReadFile(BitmapFixture("ramp_pal8_v5.bmp"));
+  qxtest::CutHeader(bytes, 56);
+  const std::string path = qxtest::TempPath("v3.bmp");
+  qxtest::WriteFile(path, bytes);
+  ASSERT_EQ(LoadBitmapData(BitmapFixture("ramp_rgb24.bmp").c_str(), &plain_), 1);
+  struct Loader {
+    const char* name;
+    int (*load)(HDC, const std::string&, const std::vector<uint8_t>&, DibSurface*);
+  };
+  const Loader loaders[] = {
+      {"file", [](HDC dc, const std::string& p, const std::vector<uint8_t>&, DibSurface* s) {
+         return LoadDIBSection(dc, p.c_str(), s);
+       }},
+      {"image", [](HDC dc, const std::string&, const std::vector<uint8_t>& b, DibSurface* s) {
+         return LoadDIBSectionIndirect(dc, b.data(), s);
+       }},
+  };
+  for (const Loader& l : loaders) {
+    SCOPED_TRACE(l.name);
+    ASSERT_EQ(l.load(screen_, path, bytes, &surface_), 1);
+    EXPECT_EQ(surface_.info->bmiHeader.biSize, 40u);
+    EXPECT_EQ(WrongColours(), 0);
+    DeleteBitmapData(&surface_);
+  }
+  remove(path.c_str());
+}
+
+// The record of a BI_BITFIELDS file, from either loader, is a BITMAPINFO GDI
+// draws from: its masks follow the 40-byte header, so the colours drawn are
+// the picture's (5-6-5 keeps each channel within 8 of it).
+TEST_F(OutsideFilesGdi, BitfieldRecordsDrawTheirColours) {
+  ASSERT_EQ(LoadBitmapData(BitmapFixture("ramp_rgb24.bmp").c_str(), &plain_), 1);
+  const BITMAPINFOHEADER& ref = plain_.info->bmiHeader;
+  DibSurface target{};
+  ASSERT_EQ(BufferDIBSection(screen_, ref.biWidth, ref.biHeight, 24, nullptr, &target), 1);
+  for (const char* name : {"ramp_rgb565.bmp", "ramp_argb32.bmp"}) {
+    for (bool section : {false, true}) {
+      SCOPED_TRACE(testing::Message() << name << (section ? " section" : " plain"));
+      const std::string path = BitmapFixture(name);
+      ASSERT_EQ(section ? LoadDIBSection(screen_, path.c_str(), &surface_)
+                        : LoadBitmapData(path.c_str(), &surface_),
+                1);
+      const BITMAPINFOHEADER& h = surface_.info->bmiHeader;
+      ASSERT_EQ(h.biCompression, static_cast<DWORD>(BI_BITFIELDS));
+      memset(target.pixels, 0x55, static_cast<size_t>(BytesPerLine(&ref)) * ref.biHeight);
+      ASSERT_EQ(SetDIBitsToDevice(target.dc, 0, 0, h.biWidth, h.biHeight, 0, 0, 0, h.biHeight,
+                                  surface_.pixels, surface_.info, DIB_RGB_COLORS),
+                h.biHeight);
+      int wrong = 0;
+      for (int y = 0; y < ref.biHeight; ++y)
+        for (int x = 0; x < ref.biWidth; ++x) {
+          const uint32_t want = qxtest::RecordColour(plain_, x, y);
+          const uint32_t got = qxtest::RecordColour(target, x, y);
+          for (int shift : {0, 8, 16}) {
+            const int d = static_cast<int>((want >> shift) & 255) - ((got >> shift) & 255);
+            wrong += d < -8 || d > 8;
+          }
+        }
+      EXPECT_EQ(wrong, 0);
+      DeleteBitmapData(&surface_);
+    }
+  }
+  DeleteBitmapData(&target);
 }
 
 TEST_F(OutsideFilesGdi, CompressedRowsAndOs2HeadersAreRefusedWithoutABox) {
@@ -100,22 +173,26 @@ TEST_F(OutsideFilesGdi, BothLoadersTakeZeroOffsetRowsFromTheSamePlace) {
 }
 
 // LoadBitmapInfo gives the block LoadBitmapData puts in its record: the
-// 40-byte header and the table from where the file has it. An RLE file's
-// header and table are what it holds; an OS/2 header is none to give.
+// 40-byte header, the masks of a BI_BITFIELDS header (its bytes 40..51) and
+// the table from where the file has it. An RLE file's header and table are
+// what it holds; an OS/2 header is none to give.
 TEST_F(OutsideFilesGdi, HeaderBlocksOfOutsideFiles) {
   for (const char* name : {"ramp_pal8_v5.bmp", "four_pal4_v5.bmp", "ramp_rgb24_v5.bmp",
-                           "ramp_rle8.bmp"}) {
+                           "ramp_rle8.bmp", "ramp_rgb565.bmp", "ramp_argb32.bmp"}) {
     SCOPED_TRACE(name);
     BITMAPINFO* info = nullptr;
     ASSERT_EQ(LoadBitmapInfo(BitmapFixture(name).c_str(), &info), 1);
     const std::vector<uint8_t> bytes = qxtest::ReadFile(BitmapFixture(name));
     BITMAPINFOHEADER file = qxtest::FileHeaderOf(bytes);
+    const size_t masks = 4 * (qxtest::InfoEntries(file) - NumOfPalletColors(&file));
     const size_t table = 4 * size_t{NumOfPalletColors(&file)};
     const size_t tableStart = 14 + file.biSize;
     file.biSize = 40;
     EXPECT_EQ(memcmp(&info->bmiHeader, &file, 40), 0);
     ASSERT_GE(bytes.size(), tableStart + table);
-    EXPECT_EQ(memcmp(info->bmiColors, bytes.data() + tableStart, table), 0);
+    const BYTE* entries = reinterpret_cast<const BYTE*>(info->bmiColors);
+    EXPECT_EQ(memcmp(entries, bytes.data() + 54, masks), 0);
+    EXPECT_EQ(memcmp(entries + masks, bytes.data() + tableStart, table), 0);
     free(info);  // handed out for good; the test tidies its own copy
   }
   BITMAPINFO* untouched = reinterpret_cast<BITMAPINFO*>(0x1234);
